@@ -1,0 +1,3 @@
+list(APPEND VREK_CHECK_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/alloc_test.cpp
+)

@@ -1,0 +1,40 @@
+# vrek_add_variant(NAME SINGLE SIMD)
+#
+# One variant of the library and everything built on it: the static library
+# vrek-NAME, the program bench-NAME (once the harness exists), the unit tests
+# check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
+# precision, SIMD compiles the vector kernels in.
+function(vrek_add_variant name single simd)
+  set(defs VREK_SINGLE=${single} VREK_SIMD=${simd})
+
+  set(lib vrek-${name})
+  add_library(${lib} STATIC ${VREK_LIB_SOURCES} ${VREK_GENERATED_SOURCES})
+  target_compile_definitions(${lib} PUBLIC ${defs})
+  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${lib} PUBLIC Threads::Threads)
+  if(simd)
+    target_compile_options(${lib} PUBLIC -msse2)
+  endif()
+  if(VREK_GENERATED_SOURCES)
+    add_dependencies(${lib} vrek-generated)
+  endif()
+
+  if(VREK_BENCH_SOURCES)
+    add_executable(bench-${name} ${VREK_BENCH_SOURCES})
+    target_link_libraries(bench-${name} PRIVATE ${lib})
+    set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endif()
+
+  if(VREK_TESTS AND VREK_CHECK_SOURCES)
+    add_executable(check-${name} ${VREK_CHECK_SOURCES})
+    target_link_libraries(check-${name} PRIVATE ${lib} GTest::gtest GTest::gtest_main)
+    set_target_properties(check-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    add_test(NAME check-${name} COMMAND check-${name} --gtest_brief=1)
+  endif()
+
+  if(VREK_TESTS AND VREK_BENCHMARK_SOURCES AND benchmark_FOUND)
+    add_executable(benchmark-${name} ${VREK_BENCHMARK_SOURCES})
+    target_link_libraries(benchmark-${name} PRIVATE ${lib} benchmark::benchmark benchmark::benchmark_main)
+    set_target_properties(benchmark-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  endif()
+endfunction()

@@ -1,0 +1,168 @@
+// The records every part of the library is built on: problems, plans and
+// solvers behind their operation tables (here: virtual functions), the
+// library allocator and assertion, operation counts, and small integer
+// helpers.  Tensors, the planner, printers and scanners, MD5 and the tables
+// have headers of their own beside this one.
+#ifndef VREK_KERNEL_KERNEL_H
+#define VREK_KERNEL_KERNEL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel/precision.h"
+
+namespace X(core) {
+
+struct md5;
+struct printer;
+struct scanner;
+struct planner;
+struct tensor;
+
+// ---------------------------------------------------------------- assertions
+
+// Flushes standard output, prints "vrek: FILE:LINE: assertion failed: TEXT"
+// on standard error and exits with status 1.
+[[noreturn]] void assertion_failed(const char *text, int line, const char *file);
+
+// The module path of a source file as the assertion prints it: the build
+// passes paths relative to the source tree, and the extension is dropped
+// ("kernel/planner.cpp" prints as "kernel/planner").
+const char *assertion_module(const char *file);
+
+// Broken invariants end the process in every build type.
+#define VREK_ASSERT(ex)                                                         \
+  ((ex) ? (void)0                                                               \
+        : X(core)::assertion_failed(#ex, __LINE__,                              \
+                                    X(core)::assertion_module(__FILE__)))
+
+// -------------------------------------------------------------------- memory
+
+// The library allocator: 0 bytes is taken as 1, blocks are 16-byte aligned
+// in the vector builds, and failure is the assertion "p" of kernel/alloc.
+void *kernel_malloc(std::size_t n);
+void kernel_free(void *p);
+
+template <typename T>
+T *kernel_new_array(std::size_t n) {
+  return static_cast<T *>(kernel_malloc(n * sizeof(T)));
+}
+
+// Records allocated with new take their memory from the library allocator.
+struct kernel_object {
+  static void *operator new(std::size_t n) { return kernel_malloc(n); }
+  static void operator delete(void *p) { kernel_free(p); }
+};
+
+// ------------------------------------------------------------------ integers
+
+inline int imax(int a, int b) { return a > b ? a : b; }
+inline int imin(int a, int b) { return a < b ? a : b; }
+inline int iabs(int a) { return a < 0 ? -a : a; }
+
+// Difference b - a of two array pointers in reals, taken through integers:
+// the pointers may address different blocks and may carry misalignment
+// marks.  Rounds toward zero.
+inline std::ptrdiff_t ptr_diff_reals(const real *b, const real *a) {
+  return (static_cast<std::ptrdiff_t>(reinterpret_cast<std::intptr_t>(b)) -
+          static_cast<std::ptrdiff_t>(reinterpret_cast<std::intptr_t>(a))) /
+         static_cast<std::ptrdiff_t>(sizeof(real));
+}
+
+// --------------------------------------------------------- operation counts
+
+struct op_counts {
+  double add = 0.0;
+  double mul = 0.0;
+  double fma = 0.0;
+  double other = 0.0;
+};
+
+void op_counts_zero(op_counts *dst);
+void op_counts_other(double n, op_counts *dst);
+void op_counts_add(const op_counts *a, const op_counts *b, op_counts *dst);
+void op_counts_add_to(const op_counts *a, op_counts *dst);
+void op_counts_madd(int m, const op_counts *a, const op_counts *b, op_counts *dst);
+void op_counts_madd_to(int m, const op_counts *a, op_counts *dst);
+
+// ------------------------------------------------------------------ problems
+
+enum class problem_kind { dft, rdft, rdft2, other };
+
+// A transform description.  The operations are, in table order: hash (feed
+// the MD5 signature), zero (clear the input), print, destroy (the
+// destructor; problem_destroy accepts null).
+struct problem : kernel_object {
+  explicit problem(problem_kind k) : kind(k) {}
+  problem(const problem &) = delete;
+  problem &operator=(const problem &) = delete;
+  virtual ~problem() = default;
+
+  virtual void hash(md5 *m) const = 0;
+  virtual void zero() const = 0;
+  virtual void print(printer *p) const = 0;
+
+  const problem_kind kind;
+};
+
+void problem_destroy(problem *p);
+
+// --------------------------------------------------------------------- plans
+
+// An executable step.  Operations in table order: solve (the kind's solve,
+// which clears the pointer marks and calls apply), awake (counted through
+// plan_awake), print, destroy (the destructor frees children and private
+// memory).
+struct plan : kernel_object {
+  plan() = default;
+  plan(const plan &) = delete;
+  plan &operator=(const plan &) = delete;
+  virtual ~plan() = default;
+
+  virtual void solve(const problem *p) = 0;
+  // Acquire (flag != 0) or release (flag == 0) shared tables and wake or
+  // sleep the children.  Called only by plan_awake and plan_destroy.
+  virtual void awake(int flag) { (void)flag; }
+  virtual void print(printer *p) const = 0;
+
+  int awake_count = 0;
+  op_counts ops;
+  double cost = 0.0;
+};
+
+void plan_awake(plan *p, int flag);
+void plan_destroy(plan *p);
+
+// ------------------------------------------------------------------- solvers
+
+struct solver : kernel_object {
+  solver() = default;
+  solver(const solver &) = delete;
+  solver &operator=(const solver &) = delete;
+  virtual ~solver() = default;
+
+  // A new plan for the problem, or null when the solver does not apply.
+  virtual plan *make_plan(const problem *p, planner *plnr) const = 0;
+
+  int refcnt = 0;
+};
+
+void solver_use(solver *s);
+void solver_destroy(solver *s);
+void solver_register(planner *plnr, solver *s);
+
+struct solver_table_entry {
+  void (*reg)(planner *plnr);
+  const char *reg_nam;
+};
+using solver_table = solver_table_entry[];
+
+// A table row: the registration function and its name as wisdom stores it.
+#define SOLVER_TABLE_ENTRY(f) {f, VREK_STRINGIFY(f)}
+#define SOLVER_TABLE_END {nullptr, nullptr}
+
+void solver_table_exec(const solver_table_entry *tbl, planner *plnr);
+
+}  // namespace X(core)
+
+#endif
