@@ -1,3 +1,0 @@
-list(APPEND VREK_CHECK_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/alloc_test.cpp
-)

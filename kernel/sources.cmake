@@ -1,4 +1,0 @@
-list(APPEND VREK_LIB_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/alloc.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/assert.cpp
-)
