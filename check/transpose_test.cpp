@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/kernel.h"
+#include "kernel/tensor.h"
 #include "kernel/transpose.h"
 
 using namespace X(core);
@@ -133,5 +134,74 @@ TEST(TransposeRec, SwapAndCopyOnOddBlocks) {
         ASSERT_EQ(out, want_out) << "copy " << rows << "x" << cols << " N=" << N;
       }
     }
+  }
+}
+
+// --------------------------------------------------------------- predicates
+
+TEST(TransposeChoice, DimsTakeRowsFromTheLargerInputStride) {
+  int n, m, d, nd, md;
+  const tensor_dim a{4, 2, 6}, b{3, 8, 2};
+  transpose_dims(&a, &b, &n, &m, &d, &nd, &md);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(m, 4);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(nd, 3);
+  EXPECT_EQ(md, 4);
+  const tensor_dim c{6, 8, 8}, e{4, 8, 2};  // equal input strides: a gives the rows
+  transpose_dims(&c, &e, &n, &m, &d, &nd, &md);
+  EXPECT_EQ(n, 6);
+  EXPECT_EQ(m, 4);
+  EXPECT_EQ(d, 2);
+  EXPECT_EQ(nd, 3);
+  EXPECT_EQ(md, 2);
+}
+
+TEST(TransposeChoice, SlowMeansSmallDivisorAndLargeMatrix) {
+  struct Case {
+    int an, bn, N, slow;
+  };
+  const Case cases[] = {
+      {1000, 999, 2, 1}, {64, 32, 2, 0}, {200, 100, 2, 0},
+      {257, 255, 1, 0},  // 65535 reals
+      {257, 256, 1, 1},  // 65792
+      {7, 7 * 4681, 2, 0}, {7, 7 * 4682, 2, 1},  // d = 7: 65534 and 65548
+      {16, 8 * 9000, 2, 0},                        // d = 8 is never slow
+      {50000, 49999, 2, 1},                        // beyond int
+  };
+  for (const Case &c : cases) {
+    const tensor_dim a{c.an, 1, c.bn}, b{c.bn, c.an, 1};
+    EXPECT_EQ(transpose_is_slow(&a, &b, c.N), c.slow) << c.an << "x" << c.bn << " N=" << c.N;
+  }
+}
+
+TEST(TransposeChoice, TransposableAndSimple) {
+  real buf[4];
+  real *ri = buf, *ii = buf + 1, *split = buf + 3;
+  struct Case {
+    const char *what;
+    tensor_dim a, b;
+    int vl, s;
+    const real *ri, *ii;
+    int transposable, tuple, simple;
+  };
+  const Case cases[] = {
+      {"3x3 exchanged strides", {3, 1, 3}, {3, 3, 1}, 1, 2, ri, ii, 1, 0, 1},
+      {"3x3 contiguous (small)", {3, 2, 6}, {3, 6, 2}, 1, 2, ri, ii, 1, 1, 1},
+      {"4x4 contiguous", {4, 2, 8}, {4, 8, 2}, 1, 2, ri, ii, 1, 1, 0},
+      {"4x4 exchanged, not contiguous", {4, 4, 20}, {4, 20, 4}, 1, 2, ri, ii, 1, 0, 1},
+      {"3x4 tuple", {3, 2, 8}, {4, 6, 2}, 1, 2, ri, ii, 1, 1, 0},
+      {"3x4 tuple mirrored", {3, 8, 2}, {4, 2, 6}, 1, 2, ri, ii, 1, 1, 0},
+      {"3x4 tuple, parts exchanged", {3, 2, 8}, {4, 6, 2}, 1, 2, ii, ri, 1, 1, 0},
+      {"3x4 tuple of vl 3", {3, 6, 24}, {4, 18, 6}, 3, 2, ri, ii, 1, 1, 0},
+      {"3x4 split arrays", {3, 2, 8}, {4, 6, 2}, 1, 2, ri, split, 0, 0, 0},
+      {"3x4 complex stride not 2", {3, 2, 8}, {4, 6, 2}, 1, 4, ri, ii, 0, 0, 0},
+      {"3x4 strides not exchanged", {3, 1, 4}, {4, 3, 1}, 1, 2, ri, ii, 0, 0, 0},
+      {"4x4 strides not exchanged", {4, 1, 4}, {4, 4, 2}, 1, 2, ri, ii, 0, 0, 1},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(transposable(&c.a, &c.b, c.vl, c.s, c.ri, c.ii), c.transposable) << c.what;
+    EXPECT_EQ(transposable_tuple(&c.a, &c.b, c.vl, c.s, c.ri, c.ii), c.tuple) << c.what;
+    EXPECT_EQ(transpose_is_simple(&c.a, &c.b, c.vl, c.s, c.ri, c.ii), c.simple) << c.what;
   }
 }

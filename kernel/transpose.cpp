@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kernel/kernel.h"
+#include "kernel/tensor.h"
 #include "kernel/transpose.h"
 
 namespace X(core) {
@@ -31,6 +32,42 @@ std::int64_t gcd(std::int64_t a, std::int64_t b) {
 }
 
 }  // namespace
+
+int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii) {
+  if (s != 2) return 0;
+  const std::ptrdiff_t parts = ptr_diff_reals(ii, ri);
+  if (parts != 1 && parts != -1) return 0;
+  const std::int64_t t = 2 * static_cast<std::int64_t>(vl);
+  return (a->is == t && b->os == t && a->os == b->n * t && b->is == a->n * t) ||
+         (a->os == t && b->is == t && a->is == b->n * t && b->os == a->n * t);
+}
+
+int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii) {
+  return (a->n == b->n && a->os == b->is && a->is == b->os) || transposable_tuple(a, b, vl, s, ri, ii);
+}
+
+int transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii) {
+  return a->n == b->n &&
+         (static_cast<std::int64_t>(a->n) * 2 * vl < 8 || !transposable_tuple(a, b, vl, s, ri, ii));
+}
+
+int transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N) {
+  const std::int64_t d = gcd(a->n, b->n);
+  return d < 8 && static_cast<std::int64_t>(a->n) * N * b->n / d > 65536;
+}
+
+void transpose_dims(const tensor_dim *a, const tensor_dim *b, int *n, int *m, int *d, int *nd, int *md) {
+  if (a->is >= b->is) {
+    *n = a->n;
+    *m = b->n;
+  } else {
+    *n = b->n;
+    *m = a->n;
+  }
+  *d = static_cast<int>(gcd(*n, *m));
+  *nd = *n / *d;
+  *md = *m / *d;
+}
 
 void transpose_rec_copy(const real *I, real *O, int rows, int cols, int is, int os, int N) {
   // Halve the larger side until the block is small, then copy.
