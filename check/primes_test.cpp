@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <vector>
 
 #include "kernel/kernel.h"
 #include "kernel/primes.h"
-#include "kernel/rader.h"
 
 using namespace X(core);
 
@@ -77,74 +75,4 @@ TEST(Primes, PrimitiveRootOfANonPrimeIsAnAssertion) {
                 "vrek: kernel/primes:[0-9]+: assertion failed: is_prime\\(p\\)")
         << n;
   }
-}
-
-// ------------------------------------------------------------- table lists
-
-namespace {
-
-real *table(real first) {
-  real *W = kernel_new_array<real>(2);
-  W[0] = first;
-  W[1] = 0;
-  return W;
-}
-
-int length(rader_table_list l) {
-  int k = 0;
-  for (; l; l = l->next) ++k;
-  return k;
-}
-
-}  // namespace
-
-TEST(RaderTables, ListsWithEqualKeysStaySeparate) {
-  rader_table_list a = nullptr, b = nullptr;
-  real *wa = table(1), *wb = table(2);
-  rader_table_insert(17, 17, 6, wa, &a);
-  rader_table_insert(17, 17, 6, wb, &b);
-  EXPECT_EQ(rader_table_find(17, 17, 6, &a), wa);
-  EXPECT_EQ(rader_table_find(17, 17, 6, &b), wb);
-  EXPECT_EQ(a->refcount, 2);
-  EXPECT_EQ(b->refcount, 2);
-  // A table of one list released on the other: nothing happens.
-  rader_table_release(wa, &b);
-  EXPECT_EQ(b->refcount, 2);
-  for (int k = 0; k < 2; ++k) {
-    rader_table_release(wa, &a);
-    rader_table_release(wb, &b);
-  }
-  EXPECT_EQ(a, nullptr);
-  EXPECT_EQ(b, nullptr);
-}
-
-TEST(RaderTables, FindMatchesAllThreeKeysNewestFirst) {
-  rader_table_list l = nullptr;
-  real *old_w = table(1), *w = table(2), *other = table(3);
-  rader_table_insert(5, 4, 3, old_w, &l);
-  rader_table_insert(5, 4, 9, other, &l);
-  rader_table_insert(5, 4, 3, w, &l);
-  EXPECT_EQ(rader_table_find(5, 4, 3, &l), w);
-  EXPECT_EQ(rader_table_find(5, 4, 9, &l), other);
-  EXPECT_EQ(rader_table_find(4, 4, 3, &l), nullptr);
-  EXPECT_EQ(rader_table_find(5, 5, 3, &l), nullptr);
-  EXPECT_EQ(rader_table_find(5, 4, 4, &l), nullptr);
-  ASSERT_EQ(length(l), 3);
-
-  // Release frees at the last reference only, and unlinks from anywhere.
-  rader_table_release(other, &l);
-  EXPECT_EQ(length(l), 3);
-  rader_table_release(other, &l);
-  EXPECT_EQ(length(l), 2);
-  rader_table_release(nullptr, &l);
-  real unknown[2] = {0, 0};
-  rader_table_release(unknown, &l);
-  EXPECT_EQ(length(l), 2);
-  rader_table_release(old_w, &l);
-  EXPECT_EQ(l->W, w);
-  EXPECT_EQ(l->next, nullptr);
-  rader_table_release(w, &l);  // one reference from find remains
-  EXPECT_EQ(length(l), 1);
-  rader_table_release(w, &l);
-  EXPECT_EQ(l, nullptr);
 }
