@@ -56,12 +56,12 @@ struct naive_closure : transform_closure {
   naive_closure(std::vector<int> d, int v, int s) : transform_closure(nullptr), dims(std::move(d)), vecn(v), sign(s) {
     for (int m : dims) n *= m;
   }
-  void apply(const bench_real *in, bench_real *out) override {
+  void apply(bench_real *in, bench_real *out) override {
     std::vector<bench_real> x(in, in + 2 * N());
     if (before) before(x.data());
     naive_dft(dims, vecn, sign, x.data(), out);
     if (after) after(out);
-    if (clobber) const_cast<bench_real *>(in)[0] += 1;
+    if (clobber) in[0] += 1;
     ++calls;
   }
   int N() const { return n * vecn; }

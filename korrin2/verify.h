@@ -14,10 +14,11 @@ namespace X(core) {
 // is elements j*n .. j*n + n - 1, its dimensions row-major.
 
 // The problem as a transform of verifier arrays: apply reads in and writes
-// out, and never modifies in.
+// out.  It changes in only where the plan changed an input that it had to
+// keep, so that the input-preservation test sees it.
 struct transform_closure {
   explicit transform_closure(bench_problem *p) : problem(p) {}
-  virtual void apply(const bench_real *in, bench_real *out) = 0;
+  virtual void apply(bench_real *in, bench_real *out) = 0;
 
   bench_problem *problem;
 
@@ -75,6 +76,12 @@ void preserves_input_test(transform_closure *k, fixup_fn fixup, int N, bench_rea
 // largest L-infinity, forward and inverse.
 void accuracy_test(transform_closure *k, fixup_fn fixup, int sign, int n, bench_real *a,
                    bench_real *b, int rounds, int impulse_rounds, accuracy_errors t);
+
+// ------------------------------------------------- copies between layouts
+
+// dst[input position in dst_t] = src[output position in src_t], reals.
+void real_tensor_copy(const bench_real *src, const bench_tensor *src_t, bench_real *dst,
+                      const bench_tensor *dst_t);
 
 // ------------------------------------------------------------ the drivers
 
