@@ -36,7 +36,7 @@ struct ct_variant {
 };
 
 // The solver record of every complex Cooley-Tukey solver.
-struct ct_solver final : solver {
+struct ct_solver : solver {
   ct_solver(ct_codelet k, const dft_twiddle_desc *d, const char *nam, const ct_variant *v)
       : name(nam), desc(d), codelet(k), variant(v) {}
   plan *make_plan(const problem *p, planner *plnr) const override;
