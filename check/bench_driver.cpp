@@ -12,6 +12,8 @@
 //   --file NAME=TEXT     create NAME holding TEXT before the run
 //   --expect-file NAME REGEX   after the run NAME exists and matches REGEX whole
 //   --no-file NAME       after the run NAME does not exist
+//   --listing REGEX      after the run the names in the directory, sorted,
+//                        one per line, match REGEX whole
 //   --read-only          make the directory read-only (skipped when that
 //                        does not stop the user from writing)
 //   --var NAME=VALUE     replace @NAME@ in every REGEX, TEXT and ARG
@@ -19,6 +21,7 @@
 // Regular expressions are ECMAScript; "\n" is a newline.  An ARG of @EMPTY@
 // is the empty string and @BYTE_FF@ the byte 0xff.  The program runs with
 // argv[0] = "bench".
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -100,6 +104,8 @@ int main(int argc, char **argv) {
   std::vector<std::pair<std::string, std::string>> files, expect_files;
   std::vector<std::string> no_files;
   bool read_only = false;
+  bool check_listing = false;
+  std::string listing_re;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -133,6 +139,9 @@ int main(int argc, char **argv) {
       expect_files.emplace_back(name, next());
     } else if (a == "--no-file") {
       no_files.push_back(next());
+    } else if (a == "--listing") {
+      listing_re = next();
+      check_listing = true;
     } else if (a == "--read-only") {
       read_only = true;
     } else {
@@ -217,6 +226,20 @@ int main(int argc, char **argv) {
   }
   for (const auto &name : no_files) {
     if (result == 0 && access((dir + "/" + name).c_str(), F_OK) == 0) result = fail(name + " exists", name, "");
+  }
+  if (result == 0 && check_listing) {
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+      while (dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+      }
+      closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const auto &n : names) listing += n + "\n";
+    if (!matches(listing, expand(listing_re))) result = fail("directory listing", listing, expand(listing_re));
   }
   remove_tree(dir);
   return result;
