@@ -4,7 +4,7 @@
 //
 //   bench-driver [OPTION...] -- PROGRAM ARG...
 //
-//   --rc N               expected exit status (default 0); "abort" for SIGABRT
+//   --rc REGEX           expected exit status (default 0); "abort" for SIGABRT
 //   --out REGEX          standard output must match REGEX whole (default: anything)
 //   --err REGEX          standard error must match REGEX whole (default: empty)
 //   --out-text TEXT      standard output must be TEXT, where \n and \t stand
@@ -210,7 +210,7 @@ int main(int argc, char **argv) {
   unlink(err_path.c_str());
 
   int result = 0;
-  if (got_rc != want_rc) {
+  if (!matches(got_rc, want_rc)) {
     result = fail("exit status " + got_rc + " (stderr: " + err + ")", got_rc, want_rc);
   } else if (exact_out && out != expand(out_text)) {
     result = fail("standard output", out, out_text);
