@@ -31,6 +31,13 @@ const char *bench_module(const char *file);
         : X(core)::bench_assertion_failed(#ex, __LINE__,                        \
                                           X(core)::bench_module(__FILE__)))
 
+// The same with the text given, where the condition as written would print
+// a helper's name instead of what it checks.
+#define BENCH_ASSERT_TEXT(ex, text)                                             \
+  ((ex) ? (void)0                                                               \
+        : X(core)::bench_assertion_failed(text, __LINE__,                       \
+                                          X(core)::bench_module(__FILE__)))
+
 // ------------------------------------------------------------------- memory
 
 // 16-byte aligned in every build; 0 bytes is taken as 1.  A negative size or
@@ -130,6 +137,10 @@ struct bench_problem {
   bench_real *out_imag;
   double setup_time;
 };
+
+// One size list of a problem string, from *sp on; *sp is left after it.
+// With want_kinds the real-to-real kinds are returned in a new array.
+bench_tensor *bench_tensor_parse(const char **sp, bool want_kinds, int **kinds);
 
 // The parsed problem; a text that does not parse ends the program with a
 // harness assertion.
