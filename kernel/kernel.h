@@ -84,6 +84,8 @@ void op_counts_add(const op_counts *a, const op_counts *b, op_counts *dst);
 void op_counts_add_to(const op_counts *a, op_counts *dst);
 void op_counts_madd(int m, const op_counts *a, const op_counts *b, op_counts *dst);
 void op_counts_madd_to(int m, const op_counts *a, op_counts *dst);
+// The cost of a plan from its counts: add + mul + 2 fma + other.
+double op_counts_estimate(const op_counts *o);
 
 // ------------------------------------------------------------------ problems
 
@@ -130,7 +132,10 @@ struct plan : kernel_object {
   double cost = 0.0;
 };
 
+// Counted wake (flag != 0) and sleep (flag == 0): only the first wake and the
+// last sleep reach the plan's awake operation.
 void plan_awake(plan *p, int flag);
+// Accepts null; an awake plan is put to sleep once before it is destroyed.
 void plan_destroy(plan *p);
 
 // ------------------------------------------------------------------- solvers
@@ -147,8 +152,12 @@ struct solver : kernel_object {
   int refcnt = 0;
 };
 
+// Solvers are created with count 0; every registration takes a reference
+// and the last solver_destroy frees the record.
 void solver_use(solver *s);
 void solver_destroy(solver *s);
+// Registers the solver with the planner under its current registration
+// name and id.
 void solver_register(planner *plnr, solver *s);
 
 struct solver_table_entry {
@@ -161,6 +170,9 @@ using solver_table = solver_table_entry[];
 #define SOLVER_TABLE_ENTRY(f) {f, VREK_STRINGIFY(f)}
 #define SOLVER_TABLE_END {nullptr, nullptr}
 
+// Runs every registration function of the table, up to the row with a null
+// name, with the planner's current name set to the row's and its id to 0;
+// the current name is null afterwards.
 void solver_table_exec(const solver_table_entry *tbl, planner *plnr);
 
 }  // namespace X(core)

@@ -1,0 +1,452 @@
+// The public planning entries: argument checks, size and loop tensors with
+// strides in reals, marked pointers, one problem, then public_plan_create.
+// Lengths, strides and distances are checked in 64-bit arithmetic first, so
+// that a request whose tensors would not fit in int gets no plan.
+#include <climits>
+#include <cstdint>
+
+#include "api/api.h"
+#include "dft/dft.h"
+#include "kernel/tensor.h"
+#include "rdft/rdft.h"
+
+namespace X(core) {
+namespace {
+
+using guru_dim = X(guru_dim);
+
+bool fits_int(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+int many_args_ok(int rank, const int *n, int howmany) {
+  if (howmany < 0 || rank < 0 || rank == RNK_MINFTY) return 0;
+  for (int i = 0; i < rank; ++i)
+    if (n[i] < 1) return 0;
+  return 1;
+}
+
+int guru_args_ok(int rank, const guru_dim *dims, int howmany_rank,
+                 const guru_dim *howmany_dims) {
+  if (rank < 0 || rank == RNK_MINFTY || howmany_rank < 0) return 0;
+  for (int i = 0; i < rank; ++i)
+    if (dims[i].n < 1) return 0;
+  if (howmany_rank != RNK_MINFTY)
+    for (int i = 0; i < howmany_rank; ++i)
+      if (howmany_dims[i].n < 0) return 0;
+  return 1;
+}
+
+// Accumulates the dimensions of a request: every stride must fit in int,
+// and so must the number of elements and the largest offset reached.
+struct extent {
+  int64_t size = 1;
+  int64_t max_index = 0;
+  bool ok = true;
+
+  void dim(int64_t n, int64_t is, int64_t os) {
+    if (!ok) return;
+    if (!fits_int(is) || !fits_int(os)) { ok = false; return; }
+    if (n == 0) { size = 0; return; }  // an empty loop reaches nothing
+    int64_t s = is < 0 ? -is : is, t = os < 0 ? -os : os;
+    size *= n;
+    max_index += (n - 1) * (s > t ? s : t);
+    if (size > INT_MAX || max_index > INT_MAX) ok = false;
+  }
+};
+
+// Physical row lengths of one side of a many call: the embedding array, or
+// the lengths themselves, with the last one replaced when last >= 0.
+struct nphys {
+  const int *embed;
+  const int *n;
+  int rank;
+  int64_t last;
+
+  int64_t operator[](int k) const {
+    if (embed) return embed[k];
+    if (k == rank - 1 && last >= 0) return last;
+    return n[k];
+  }
+};
+
+// Feeds the row-major tensor of the lengths n over the physical lengths
+// (innermost strides is, os) into the extent.
+void rowmajor_extent(extent *e, int rank, const int *n, const nphys &pin,
+                     const nphys &pout, int64_t is, int64_t os) {
+  for (int k = rank - 1; k >= 0 && e->ok; --k) {
+    e->dim(n[k], is, os);
+    if (k > 0) {
+      is *= pin[k];
+      os *= pout[k];
+    }
+  }
+}
+
+// Dimension rank-1 gets (is, os); going outwards is[k-1] = is[k]·nphys_in[k]
+// and os[k-1] = os[k]·nphys_out[k].  Checked by rowmajor_extent first.
+tensor *tensor_create_rowmajor(int rank, const int *n, const nphys &pin,
+                               const nphys &pout, int64_t is, int64_t os) {
+  tensor *t = tensor_create(rank);
+  for (int k = rank - 1; k >= 0; --k) {
+    t->dims[k].n = n[k];
+    t->dims[k].is = static_cast<int>(is);
+    t->dims[k].os = static_cast<int>(os);
+    if (k > 0) {
+      is *= pin[k];
+      os *= pout[k];
+    }
+  }
+  return t;
+}
+
+tensor *tensor_create_from_tensor_dims(int rank, const guru_dim *dims,
+                                       int is_scale, int os_scale) {
+  tensor *t = tensor_create(rank);
+  if (FINITE_RNK(rank))
+    for (int i = 0; i < rank; ++i) {
+      t->dims[i].n = dims[i].n;
+      t->dims[i].is = dims[i].is * is_scale;
+      t->dims[i].os = dims[i].os * os_scale;
+    }
+  return t;
+}
+
+bool guru_extent_ok(int rank, const guru_dim *dims, int howmany_rank,
+                    const guru_dim *howmany_dims, int is_scale, int os_scale) {
+  extent e;
+  for (int i = 0; i < rank; ++i)
+    e.dim(dims[i].n, int64_t{dims[i].is} * is_scale,
+          int64_t{dims[i].os} * os_scale);
+  if (howmany_rank != RNK_MINFTY)
+    for (int i = 0; i < howmany_rank; ++i)
+      e.dim(howmany_dims[i].n, int64_t{howmany_dims[i].is} * is_scale,
+            int64_t{howmany_dims[i].os} * os_scale);
+  return e.ok;
+}
+
+// The physical lengths of one side of an r2c or c2r many call without an
+// embedding array: the last length is n/2+1 complex elements on the complex
+// side, 2(n/2+1) reals on the real side in place, n itself out of place.
+int64_t rdft2_pad_last(int rank, const int *n, const int *nembed,
+                       bool in_place, bool complex_side) {
+  if (nembed || rank <= 0) return -1;
+  int64_t half = int64_t{n[rank - 1]} / 2 + 1;
+  if (complex_side) return half;
+  if (in_place) return 2 * half;
+  return -1;
+}
+
+real *mark(real *p, int flags) {
+  return misalign_mark(p, (flags & VREK_UNALIGNED) ? 1 : 0);
+}
+
+rdft_kind *r2r_kind_map(int rank, const X(r2r_kind) * kind) {
+  static const rdft_kind map[] = {R2HC,    HC2R,    DHT,     REDFT00,
+                                  REDFT01, REDFT10, REDFT11, RODFT00,
+                                  RODFT01, RODFT10, RODFT11};
+  rdft_kind *k = kernel_new_array<rdft_kind>(static_cast<std::size_t>(imax(rank, 1)));
+  for (int i = 0; i < rank; ++i)
+    k[i] = (kind[i] >= 0 && kind[i] <= 10) ? map[kind[i]] : R2HC;
+  return k;
+}
+
+}  // namespace
+}  // namespace X(core)
+
+using namespace X(core);
+
+extern "C" {
+
+// ------------------------------------------------------------------ complex
+
+X(plan) X(plan_many_dft)(int rank, const int *n, int howmany, real *in,
+                         const int *inembed, int istride, int idist, real *out,
+                         const int *onembed, int ostride, int odist, int sign,
+                         int flags) {
+  if (!many_args_ok(rank, n, howmany)) return nullptr;
+  const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
+  extent e;
+  rowmajor_extent(&e, rank, n, pin, pout, 2 * int64_t{istride}, 2 * int64_t{ostride});
+  e.dim(howmany, 2 * int64_t{idist}, 2 * int64_t{odist});
+  if (!e.ok) return nullptr;
+
+  real *ri, *ii, *ro, *io;
+  complex_array_split(sign, in, &ri, &ii);
+  complex_array_split(sign, out, &ro, &io);
+  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride},
+                                      2 * int64_t{ostride});
+  tensor *vecsz = tensor_create_1d(howmany, 2 * idist, 2 * odist);
+  return public_plan_create(
+      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
+                                   mark(ro, flags), mark(io, flags)),
+      flags);
+}
+
+X(plan) X(plan_dft)(int rank, const int *n, real *in, real *out, int sign,
+                    int flags) {
+  return X(plan_many_dft)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+                          sign, flags);
+}
+
+X(plan) X(plan_dft_1d)(int n, real *in, real *out, int sign, int flags) {
+  int sizes[1] = {n};
+  return X(plan_dft)(1, sizes, in, out, sign, flags);
+}
+
+X(plan) X(plan_dft_2d)(int n0, int n1, real *in, real *out, int sign,
+                       int flags) {
+  int sizes[2] = {n0, n1};
+  return X(plan_dft)(2, sizes, in, out, sign, flags);
+}
+
+X(plan) X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, int sign,
+                       int flags) {
+  int sizes[3] = {n0, n1, n2};
+  return X(plan_dft)(3, sizes, in, out, sign, flags);
+}
+
+X(plan) X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
+                         const guru_dim *howmany_dims, real *in, real *out,
+                         int sign, int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 2, 2)) return nullptr;
+  real *ri, *ii, *ro, *io;
+  complex_array_split(sign, in, &ri, &ii);
+  complex_array_split(sign, out, &ro, &io);
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 2, 2);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 2, 2);
+  return public_plan_create(
+      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
+                                   mark(ro, flags), mark(io, flags)),
+      flags);
+}
+
+X(plan) X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
+                               const guru_dim *howmany_dims, real *ri,
+                               real *ii, real *ro, real *io, int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
+  return public_plan_create(
+      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
+                                   mark(ro, flags), mark(io, flags)),
+      flags);
+}
+
+// -------------------------------------------------------------- r2c and c2r
+
+X(plan) X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in,
+                             const int *inembed, int istride, int idist,
+                             real *out, const int *onembed, int ostride,
+                             int odist, int flags) {
+  if (!many_args_ok(rank, n, howmany)) return nullptr;
+  real *ro, *io;
+  complex_array_split(-1, out, &ro, &io);
+  const bool in_place = in == ro;
+  const nphys pin{inembed, n, rank, rdft2_pad_last(rank, n, inembed, in_place, false)};
+  const nphys pout{onembed, n, rank, rdft2_pad_last(rank, n, onembed, in_place, true)};
+  extent e;
+  rowmajor_extent(&e, rank, n, pin, pout, istride, 2 * int64_t{ostride});
+  e.dim(howmany, idist, 2 * int64_t{odist});
+  if (!e.ok || !fits_int(pin.last) || !fits_int(pout.last)) return nullptr;
+
+  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, istride, 2 * int64_t{ostride});
+  tensor *vecsz = tensor_create_1d(howmany, idist, 2 * odist);
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(in, flags), mark(ro, flags),
+                                     mark(io, flags), R2HC),
+      flags);
+}
+
+X(plan) X(plan_dft_r2c)(int rank, const int *n, real *in, real *out, int flags) {
+  return X(plan_many_dft_r2c)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+                              flags);
+}
+
+X(plan) X(plan_dft_r2c_1d)(int n, real *in, real *out, int flags) {
+  int sizes[1] = {n};
+  return X(plan_dft_r2c)(1, sizes, in, out, flags);
+}
+
+X(plan) X(plan_dft_r2c_2d)(int n0, int n1, real *in, real *out, int flags) {
+  int sizes[2] = {n0, n1};
+  return X(plan_dft_r2c)(2, sizes, in, out, flags);
+}
+
+X(plan) X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out,
+                           int flags) {
+  int sizes[3] = {n0, n1, n2};
+  return X(plan_dft_r2c)(3, sizes, in, out, flags);
+}
+
+X(plan) X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
+                             const guru_dim *howmany_dims, real *in, real *out,
+                             int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 2)) return nullptr;
+  real *ro, *io;
+  complex_array_split(-1, out, &ro, &io);
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 2);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 2);
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(in, flags), mark(ro, flags),
+                                     mark(io, flags), R2HC),
+      flags);
+}
+
+X(plan) X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims,
+                                   int howmany_rank,
+                                   const guru_dim *howmany_dims, real *in,
+                                   real *ro, real *io, int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(in, flags), mark(ro, flags),
+                                     mark(io, flags), R2HC),
+      flags);
+}
+
+X(plan) X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in,
+                             const int *inembed, int istride, int idist,
+                             real *out, const int *onembed, int ostride,
+                             int odist, int flags) {
+  if (!many_args_ok(rank, n, howmany)) return nullptr;
+  real *ri, *ii;
+  complex_array_split(-1, in, &ri, &ii);
+  const bool in_place = out == ri;
+  const nphys pin{inembed, n, rank, rdft2_pad_last(rank, n, inembed, in_place, true)};
+  const nphys pout{onembed, n, rank, rdft2_pad_last(rank, n, onembed, in_place, false)};
+  extent e;
+  rowmajor_extent(&e, rank, n, pin, pout, 2 * int64_t{istride}, ostride);
+  e.dim(howmany, 2 * int64_t{idist}, odist);
+  if (!e.ok || !fits_int(pin.last) || !fits_int(pout.last)) return nullptr;
+
+  if (!in_place) flags |= VREK_DESTROY_INPUT;
+  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride}, ostride);
+  tensor *vecsz = tensor_create_1d(howmany, 2 * idist, odist);
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(out, flags), mark(ri, flags),
+                                     mark(ii, flags), HC2R),
+      flags);
+}
+
+X(plan) X(plan_dft_c2r)(int rank, const int *n, real *in, real *out, int flags) {
+  return X(plan_many_dft_c2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+                              flags);
+}
+
+X(plan) X(plan_dft_c2r_1d)(int n, real *in, real *out, int flags) {
+  int sizes[1] = {n};
+  return X(plan_dft_c2r)(1, sizes, in, out, flags);
+}
+
+X(plan) X(plan_dft_c2r_2d)(int n0, int n1, real *in, real *out, int flags) {
+  int sizes[2] = {n0, n1};
+  return X(plan_dft_c2r)(2, sizes, in, out, flags);
+}
+
+X(plan) X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out,
+                           int flags) {
+  int sizes[3] = {n0, n1, n2};
+  return X(plan_dft_c2r)(3, sizes, in, out, flags);
+}
+
+X(plan) X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
+                             const guru_dim *howmany_dims, real *in, real *out,
+                             int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 2, 1)) return nullptr;
+  real *ri, *ii;
+  complex_array_split(-1, in, &ri, &ii);
+  if (out != ri) flags |= VREK_DESTROY_INPUT;
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 2, 1);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 2, 1);
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(out, flags), mark(ri, flags),
+                                     mark(ii, flags), HC2R),
+      flags);
+}
+
+X(plan) X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims,
+                                   int howmany_rank,
+                                   const guru_dim *howmany_dims, real *ri,
+                                   real *ii, real *out, int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
+  if (out != ri) flags |= VREK_DESTROY_INPUT;
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(out, flags), mark(ri, flags),
+                                     mark(ii, flags), HC2R),
+      flags);
+}
+
+// --------------------------------------------------------------------- r2r
+
+X(plan) X(plan_many_r2r)(int rank, const int *n, int howmany, real *in,
+                         const int *inembed, int istride, int idist, real *out,
+                         const int *onembed, int ostride, int odist,
+                         const X(r2r_kind) * kind, int flags) {
+  if (!many_args_ok(rank, n, howmany)) return nullptr;
+  const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
+  extent e;
+  rowmajor_extent(&e, rank, n, pin, pout, istride, ostride);
+  e.dim(howmany, idist, odist);
+  if (!e.ok) return nullptr;
+
+  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, istride, ostride);
+  tensor *vecsz = tensor_create_1d(howmany, idist, odist);
+  rdft_kind *k = r2r_kind_map(rank, kind);
+  X(plan) p = public_plan_create(
+      rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
+      flags);
+  kernel_free(k);
+  return p;
+}
+
+X(plan) X(plan_r2r)(int rank, const int *n, real *in, real *out,
+                    const X(r2r_kind) * kind, int flags) {
+  return X(plan_many_r2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+                          kind, flags);
+}
+
+X(plan) X(plan_r2r_1d)(int n, real *in, real *out, X(r2r_kind) kind, int flags) {
+  int sizes[1] = {n};
+  X(r2r_kind) kinds[1] = {kind};
+  return X(plan_r2r)(1, sizes, in, out, kinds, flags);
+}
+
+X(plan) X(plan_r2r_2d)(int n0, int n1, real *in, real *out, X(r2r_kind) kind0,
+                       X(r2r_kind) kind1, int flags) {
+  int sizes[2] = {n0, n1};
+  X(r2r_kind) kinds[2] = {kind0, kind1};
+  return X(plan_r2r)(2, sizes, in, out, kinds, flags);
+}
+
+X(plan) X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out,
+                       X(r2r_kind) kind0, X(r2r_kind) kind1, X(r2r_kind) kind2,
+                       int flags) {
+  int sizes[3] = {n0, n1, n2};
+  X(r2r_kind) kinds[3] = {kind0, kind1, kind2};
+  return X(plan_r2r)(3, sizes, in, out, kinds, flags);
+}
+
+X(plan) X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
+                         const guru_dim *howmany_dims, real *in, real *out,
+                         const X(r2r_kind) * kind, int flags) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
+  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
+  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
+  rdft_kind *k = r2r_kind_map(rank, kind);
+  X(plan) p = public_plan_create(
+      rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
+      flags);
+  kernel_free(k);
+  return p;
+}
+
+}  // extern "C"

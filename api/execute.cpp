@@ -1,0 +1,73 @@
+// The public calls that use a plan or the planner after planning: execute,
+// print, operation counts, wisdom through stdio streams, and the threads
+// interface.
+#include "api/api.h"
+#include "kernel/planner.h"
+#include "kernel/print.h"
+
+namespace X(core) {
+namespace {
+
+int threads_inited = 0;
+
+}  // namespace
+}  // namespace X(core)
+
+using namespace X(core);
+
+extern "C" {
+
+void X(execute)(const X(plan) p) { p->pln->solve(p->prb); }
+
+void X(fprint_plan)(const X(plan) p, FILE *f) {
+  printer *prt = printer_create_file(f);
+  p->pln->print(prt);
+  printer_destroy(prt);
+}
+
+void X(print_plan)(const X(plan) p) { X(fprint_plan)(p, stdout); }
+
+void X(flops)(const X(plan) p, double *add, double *mul, double *fma) {
+  *add = p->pln->ops.add;
+  *mul = p->pln->ops.mul;
+  *fma = p->pln->ops.fma;
+}
+
+void X(forget_wisdom)(void) { planner_forget(global_planner(), 1); }
+
+void X(export_wisdom_to_file)(FILE *f) {
+  printer *prt = printer_create_file(f);
+  planner_export_wisdom(global_planner(), prt);
+  printer_destroy(prt);
+}
+
+int X(import_wisdom_from_file)(FILE *f) {
+  scanner *sc = scanner_create_file(f);
+  int ok = planner_import_wisdom(global_planner(), sc);
+  scanner_destroy(sc);
+  return ok;
+}
+
+int X(init_threads)(void) {
+  if (!threads_inited) {
+    global_planner();
+    threads_inited = 1;
+  }
+  return 1;
+}
+
+void X(plan_with_nthreads)(int nthreads) {
+  if (!threads_inited) {
+    // The next planner must be configured while the threads are on.
+    global_planner_destroy();
+    X(init_threads)();
+  }
+  global_planner()->nthr = imax(1, nthreads);
+}
+
+void X(cleanup_threads)(void) {
+  global_planner_destroy();
+  if (threads_inited) threads_inited = 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,71 @@
+// Public plan creation and destruction, and the process-wide planner that
+// every public call shares.  The planner is a plain pointer without a lock:
+// the public calls must come from one thread at a time.
+#include "api/api.h"
+#include "kernel/configure.h"
+#include "kernel/planner.h"
+
+namespace X(core) {
+namespace {
+
+planner *the_planner = nullptr;
+
+}  // namespace
+
+planner *global_planner() {
+  if (!the_planner) {
+    the_planner = planner_create();
+    planner_configure(the_planner);
+  }
+  return the_planner;
+}
+
+void global_planner_destroy() {
+  if (the_planner) {
+    planner_destroy(the_planner);
+    the_planner = nullptr;
+  }
+}
+
+void planner_map_flags(planner *plnr, unsigned public_flags) {
+  mapped_flags m = map_flags(public_flags);
+  plnr->problem_flags = m.problem_flags;
+  plnr->planner_flags = static_cast<uint16_t>(m.planner_flags);
+}
+
+public_plan *public_plan_create(problem *prb, int flags) {
+  planner *plnr = global_planner();
+  planner_map_flags(plnr, static_cast<unsigned>(flags));
+
+  // A stale KEEP would mark the whole search as wisdom.
+  plnr->planner_flags &= static_cast<uint16_t>(~KEEP);
+  plan *pln = planner_make_plan(plnr, prb);
+
+  public_plan *pp = nullptr;
+  if (!pln) {
+    problem_destroy(prb);
+  } else {
+    plan_awake(pln, 1);
+    pp = new public_plan;
+    pp->pln = pln;
+    pp->prb = prb;
+    // Planning again under KEEP re-runs the remembered solvers and marks the
+    // entries of the problem and all its sub-problems to keep.
+    plnr->planner_flags |= KEEP;
+    plan_destroy(planner_make_plan(plnr, prb));
+  }
+  planner_forget(plnr, 0);
+  return pp;
+}
+
+}  // namespace X(core)
+
+using namespace X(core);
+
+extern "C" void X(destroy_plan)(X(plan) p) {
+  if (!p) return;
+  plan_awake(p->pln, 0);
+  plan_destroy(p->pln);
+  problem_destroy(p->prb);
+  delete p;
+}

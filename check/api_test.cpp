@@ -1,0 +1,185 @@
+// Public plan creation, execution, printing, flop counts, wisdom files and
+// the threads calls, on the global planner with one extra solver of our own
+// that plans a problem kind no library solver accepts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/api.h"
+#include "kernel/md5.h"
+#include "kernel/planner.h"
+#include "kernel/print.h"
+
+using namespace X(core);
+
+namespace {
+
+// What the stub solver and its plans saw.
+struct stub_log {
+  bool accept = true;          // the solver returns a plan
+  int offers = 0;              // make_plan calls
+  int offers_lookup_only = 0;  // ... of them under LOOKUP_ONLY
+  int plans_alive = 0;
+  int problems_alive = 0;
+  int solves = 0;
+  int awakes = 0;  // awake(1) minus awake(0)
+  std::vector<int> hook_optimal;
+};
+stub_log g;
+
+struct stub_problem final : problem {
+  explicit stub_problem(int id) : problem(problem_kind::other), id(id) { ++g.problems_alive; }
+  ~stub_problem() override { --g.problems_alive; }
+  void hash(md5 *m) const override {
+    md5_puts(m, "stub");
+    md5_int(m, id);
+  }
+  void zero() const override {}
+  void print(printer *p) const override { p->print("(stub %d)", id); }
+  int id;
+};
+
+struct stub_plan final : plan {
+  stub_plan() { ++g.plans_alive; }
+  ~stub_plan() override { --g.plans_alive; }
+  void solve(const problem *) override { ++g.solves; }
+  void awake(int flag) override { g.awakes += flag ? 1 : -1; }
+  void print(printer *p) const override { p->print("(stub-plan)"); }
+};
+
+struct stub_solver final : solver {
+  plan *make_plan(const problem *p, planner *plnr) const override {
+    if (p->kind != problem_kind::other) return nullptr;
+    ++g.offers;
+    if (plnr->planner_flags & LOOKUP_ONLY) ++g.offers_lookup_only;
+    if (!g.accept) return nullptr;
+    plan *pln = new stub_plan;
+    pln->ops.add = 1;
+    pln->ops.mul = 2;
+    pln->ops.fma = 3;
+    pln->ops.other = 4;
+    return pln;
+  }
+};
+
+void stub_register(planner *plnr) { solver_register(plnr, new stub_solver); }
+
+void record_hook(plan *, const problem *, int optimal) { g.hook_optimal.push_back(optimal); }
+
+const char kHeader[] = "(vrek-3.0.1 " XSTR(wisdom) "\n";
+
+// Reads a whole stream from its start.
+std::string slurp(FILE *f) {
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  return s;
+}
+
+class PublicPlan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    X(cleanup_threads)();
+    g = stub_log();
+    static const solver_table_entry table[] = {{stub_register, "stub_register"},
+                                               SOLVER_TABLE_END};
+    solver_table_exec(table, global_planner());
+    global_planner()->hook = record_hook;
+  }
+  void TearDown() override {
+    X(cleanup_threads)();
+    EXPECT_EQ(g.plans_alive, 0);
+    EXPECT_EQ(g.problems_alive, 0);
+  }
+
+  static X(plan) make(int id, int flags = VREK_ESTIMATE) {
+    return public_plan_create(new stub_problem(id), flags);
+  }
+};
+
+TEST_F(PublicPlan, CreatePlansTwiceKeepsTheEntryAndDestroyReleasesAll) {
+  X(plan) p = make(1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(g.offers, 2);              // the search, then the KEEP re-run
+  EXPECT_EQ(g.offers_lookup_only, 1);
+  EXPECT_EQ(g.hook_optimal, (std::vector<int>{1, 1}));
+  EXPECT_EQ(g.plans_alive, 1);         // the re-run's plan is gone
+  EXPECT_EQ(g.awakes, 1);
+  EXPECT_EQ(global_planner()->memo_count, 1u);  // kept through forget(0)
+
+  X(execute)(p);
+  X(execute)(p);
+  EXPECT_EQ(g.solves, 2);
+
+  double add, mul, fma;
+  X(flops)(p, &add, &mul, &fma);
+  EXPECT_EQ(add, 1);
+  EXPECT_EQ(mul, 2);
+  EXPECT_EQ(fma, 3);
+
+  X(destroy_plan)(p);
+  EXPECT_EQ(g.awakes, 0);
+  EXPECT_EQ(g.plans_alive, 0);
+  EXPECT_EQ(g.problems_alive, 0);
+  X(destroy_plan)(nullptr);
+}
+
+TEST_F(PublicPlan, FailedCreateDestroysProblemAndRemembersNothing) {
+  g.accept = false;
+  EXPECT_EQ(make(1), nullptr);
+  EXPECT_EQ(g.problems_alive, 0);
+  EXPECT_EQ(global_planner()->memo_count, 0u);
+  EXPECT_TRUE(g.hook_optimal.empty());
+}
+
+TEST_F(PublicPlan, FlagsReachThePlanner) {
+  X(destroy_plan)(make(1, VREK_DESTROY_INPUT | VREK_PATIENT | VREK_NO_SIMD));
+  EXPECT_EQ(global_planner()->problem_flags, DESTROY_INPUT | NO_SIMD);
+}
+
+TEST_F(PublicPlan, PrintWritesThePlanWithoutNewline) {
+  X(plan) p = make(1);
+  FILE *f = std::tmpfile();
+  X(fprint_plan)(p, f);
+  EXPECT_EQ(slurp(f), "(stub-plan)");
+  std::fclose(f);
+  X(destroy_plan)(p);
+}
+
+TEST_F(PublicPlan, ThreadCountAndLifecycle) {
+  X(destroy_plan)(make(1));
+  EXPECT_EQ(X(init_threads)(), 1);
+  EXPECT_EQ(X(init_threads)(), 1);
+  planner *plnr = global_planner();
+  const unsigned nsolvers = plnr->nsolvers;
+  EXPECT_EQ(plnr->memo_count, 1u);  // init alone keeps the planner
+
+  for (int n : {0, -3}) {
+    X(plan_with_nthreads)(n);
+    EXPECT_EQ(global_planner()->nthr, 1) << n;
+  }
+  X(plan_with_nthreads)(4);
+  EXPECT_EQ(global_planner(), plnr);
+  EXPECT_EQ(plnr->nthr, 4);
+  EXPECT_EQ(plnr->nsolvers, nsolvers);
+
+  // After cleanup a fresh planner starts with one thread and no memo.
+  X(cleanup_threads)();
+  EXPECT_EQ(global_planner()->nthr, 1);
+  EXPECT_EQ(global_planner()->memo_count, 0u);
+}
+
+TEST_F(PublicPlan, NthreadsBeforeInitDropsWisdom) {
+  X(destroy_plan)(make(1));
+  EXPECT_EQ(global_planner()->memo_count, 1u);
+  X(plan_with_nthreads)(2);
+  EXPECT_EQ(global_planner()->memo_count, 0u);
+  EXPECT_EQ(global_planner()->nthr, 2);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Registration of the complex structural and Cooley-Tukey solvers, and the
+// prints that the real-data structural solvers share with them.
+#ifndef VREK_DFT_SOLVERS_H
+#define VREK_DFT_SOLVERS_H
+
+#include "kernel/kernel.h"
+
+namespace X(core) {
+
+// Entries of the complex solver table, each registering its solvers with
+// ids 0, 1, ... in the order given.
+void X(dft_indirect_register)(planner *plnr);    // before, after
+void X(dft_rank0_register)(planner *plnr);       // cpy1, vec, io1, io2r, io2i memcpy
+void X(dft_rank_geq2_register)(planner *plnr);   // preferences 0, 1, -2
+void X(dft_vrank_geq1_register)(planner *plnr);  // preferences 1, -1
+void X(dft_nop_register)(planner *plnr);
+
+// "(NAME(transform)(copy))" with the children on indented lines.
+void indirect_print(printer *p, const char *name, const plan *transform, const plan *copy);
+// "(NAME-xVL)", the -xVL part only when vl > 1.
+void rank0_print(printer *p, const char *name, int vl);
+
+}  // namespace X(core)
+
+#endif

@@ -1,0 +1,12 @@
+// The standard configuration: complex, real-data, then even/odd solvers.
+#include "kernel/configure.h"
+
+namespace X(core) {
+
+void planner_configure(planner *plnr) {
+  dft_solvers_register(plnr);
+  rdft_solvers_register(plnr);
+  reodft_solvers_register(plnr);
+}
+
+}  // namespace X(core)

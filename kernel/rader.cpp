@@ -1,0 +1,77 @@
+#include <cstdint>
+
+#include "dft/dft.h"
+#include "kernel/kernel.h"
+#include "kernel/rader.h"
+#include "kernel/trig.h"
+
+namespace X(core) {
+
+namespace {
+
+// Complex omega tables, keyed (n, n, ginv).
+rader_table_list omegas = nullptr;
+
+}  // namespace
+
+void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list) {
+  rader_table_entry *e = kernel_new_array<rader_table_entry>(1);
+  e->k1 = k1;
+  e->k2 = k2;
+  e->k3 = k3;
+  e->W = W;
+  e->refcount = 1;
+  e->next = *list;
+  *list = e;
+}
+
+real *rader_table_find(int k1, int k2, int k3, rader_table_list *list) {
+  for (rader_table_entry *e = *list; e; e = e->next) {
+    if (e->k1 == k1 && e->k2 == k2 && e->k3 == k3) {
+      ++e->refcount;
+      return e->W;
+    }
+  }
+  return nullptr;
+}
+
+void rader_table_release(const real *W, rader_table_list *list) {
+  if (!W) return;
+  rader_table_entry **link = list;
+  while (*link && (*link)->W != W) link = &(*link)->next;
+  rader_table_entry *e = *link;
+  if (!e) return;
+  if (--e->refcount > 0) return;
+  *link = e->next;
+  kernel_free(e->W);
+  kernel_free(e);
+}
+
+real *rader_omega_acquire(dft_plan *child, int n, int ginv) {
+  if (real *W = rader_table_find(n, n, ginv, &omegas)) return W;
+
+  real *W = kernel_new_array<real>(2 * static_cast<std::size_t>(n - 1));
+  const double scale = n - 1;
+  std::int64_t c = 1;  // ginv^k mod n
+  for (int k = 0; k < n - 1; ++k) {
+    W[2 * k] = static_cast<real>(cos2pi(static_cast<int>(c), n) / scale);
+    W[2 * k + 1] = static_cast<real>(-sin2pi(static_cast<int>(c), n) / scale);
+    c = ginv * c % n;
+  }
+
+  // Waking the child may take omega tables of its own: no position in the
+  // list is held across it.
+  plan_awake(child, 1);
+  child->apply(W, W + 1, W, W + 1);
+  plan_awake(child, 0);
+
+  rader_table_insert(n, n, ginv, W, &omegas);
+  return W;
+}
+
+void rader_omega_release(real **holder) {
+  rader_table_release(*holder, &omegas);
+  *holder = nullptr;
+}
+
+}  // namespace X(core)

@@ -1,0 +1,45 @@
+// Shared tables of the prime-size (Rader) solvers: reference-counted,
+// process-wide lists of tables keyed by three ints, one list per kind of
+// table, and the transformed omega table of the complex Rader convolution,
+// which complex and real-data Rader plans share.
+#ifndef VREK_KERNEL_RADER_H
+#define VREK_KERNEL_RADER_H
+
+#include "kernel/precision.h"
+
+namespace X(core) {
+
+struct dft_plan;
+
+struct rader_table_entry {
+  int k1, k2, k3;           ///< the key; its meaning is up to the list's user
+  real *W;                  ///< the table, owned by the entry
+  int refcount;             ///< holders
+  rader_table_entry *next;  ///< next entry of the same list, older
+};
+
+// A list is the address of its head pointer (null: empty).
+using rader_table_list = rader_table_entry *;
+
+// Pushes a new entry with one reference at the head; the list takes W over.
+void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list);
+// The newest entry with this key gains a reference and its table is
+// returned; null when none matches.
+real *rader_table_find(int k1, int k2, int k3, rader_table_list *list);
+// Drops a reference to the entry holding W, freeing W and the entry at the
+// last one.  Null, or a W that no entry holds, does nothing.
+void rader_table_release(const real *W, rader_table_list *list);
+
+// The transformed omega table of the complex Rader convolution for the
+// prime n and the inverse root ginv: n - 1 interleaved complex values, value
+// k = (cos, -sin)(2 pi ginv^k / n) / (n - 1), transformed in place by child
+// (a dft plan of size n - 1 planned in place on an interleaved array).  From
+// the process-wide omega list when it holds the key (one more reference),
+// else built and cached.
+real *rader_omega_acquire(dft_plan *child, int n, int ginv);
+// Drops the holder's reference on the omega list; the holder becomes null.
+void rader_omega_release(real **holder);
+
+}  // namespace X(core)
+
+#endif

@@ -1,0 +1,46 @@
+// Problems, plans and solvers: counted waking of plans, reference-counted
+// solvers and the walker of solver tables.
+#include "kernel/kernel.h"
+#include "kernel/planner.h"
+
+namespace X(core) {
+
+void problem_destroy(problem *p) { delete p; }
+
+void plan_awake(plan *p, int flag) {
+  // Only the first wake acquires the shared tables, only the last sleep
+  // releases them.
+  if (flag) {
+    if (p->awake_count == 0) p->awake(flag);
+    ++p->awake_count;
+  } else {
+    VREK_ASSERT(p->awake_count > 0);
+    if (--p->awake_count == 0) p->awake(0);
+  }
+}
+
+void plan_destroy(plan *p) {
+  if (!p) return;
+  // An awake plan is put to sleep once, whatever its count.
+  if (p->awake_count > 0) p->awake(0);
+  delete p;
+}
+
+void solver_use(solver *s) { ++s->refcnt; }
+
+void solver_destroy(solver *s) {
+  if (--s->refcnt == 0) delete s;
+}
+
+void solver_register(planner *plnr, solver *s) { plnr->register_solver(s); }
+
+void solver_table_exec(const solver_table_entry *tbl, planner *plnr) {
+  for (; tbl->reg_nam; ++tbl) {
+    plnr->cur_reg_nam = tbl->reg_nam;
+    plnr->cur_reg_id = 0;
+    tbl->reg(plnr);
+  }
+  plnr->cur_reg_nam = nullptr;
+}
+
+}  // namespace X(core)

@@ -1,0 +1,53 @@
+// The real-data solvers (rdft and rdft2) of a standard planner, in search
+// order.  A row that is commented out names a family not built yet; it joins
+// in its place.
+#include "kernel/configure.h"
+
+namespace X(core) {
+namespace {
+
+const solver_table_entry rdft_solver_table[] = {
+    // SOLVER_TABLE_ENTRY(X(rdft_indirect_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_rank0_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_vrank_geq1_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_nop_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_buffered_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_rader_hc2hc_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_generic_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_rank_geq2_register)),
+    // SOLVER_TABLE_ENTRY(X(dft_r2hc_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_dht_register)),
+    // SOLVER_TABLE_ENTRY(X(dht_r2hc_register)),
+    // SOLVER_TABLE_ENTRY(X(dht_rader_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_vrank_geq1_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_nop_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_rank0_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_buffered_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_rank_geq2_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_radix2_register)),
+    SOLVER_TABLE_END};
+
+// Real to halfcomplex, then halfcomplex twiddle (dit) codelets.
+const solver_table_entry rdft_r2hc_codelet_table[] = {
+    // VREK_RDFT_R2HC_CODELETS(VREK_CODELET_ENTRY)
+    SOLVER_TABLE_END};
+
+// Halfcomplex to real (there is no size 2), then dif twiddle codelets.
+const solver_table_entry rdft_hc2r_codelet_table[] = {
+    // VREK_RDFT_HC2R_CODELETS(VREK_CODELET_ENTRY)
+    SOLVER_TABLE_END};
+
+const solver_table_entry rdft_r2r_codelet_table[] = {
+    // VREK_RDFT_R2R_CODELETS(VREK_CODELET_ENTRY)
+    SOLVER_TABLE_END};
+
+}  // namespace
+
+void rdft_solvers_register(planner *plnr) {
+  solver_table_exec(rdft_solver_table, plnr);
+  solver_table_exec(rdft_r2hc_codelet_table, plnr);
+  solver_table_exec(rdft_hc2r_codelet_table, plnr);
+  solver_table_exec(rdft_r2r_codelet_table, plnr);
+}
+
+}  // namespace X(core)

@@ -1,0 +1,45 @@
+// The library's one parallel primitive, the thread loop, and the switches
+// that make the threaded solvers exist: the codelet hooks and the threaded
+// solver table.
+#ifndef VREK_THREADS_THREADS_H
+#define VREK_THREADS_THREADS_H
+
+#include "dft/codelet.h"
+#include "kernel/kernel.h"
+
+namespace X(core) {
+
+// One block of a thread loop.
+struct loop_chunk {
+  int min;      // first index of the block
+  int max;      // one past its last index
+  int thr_num;  // the block's number, 0 for the first
+  void *data;   // the caller's work record, the same for every block
+};
+
+// Runs one block; the result is ignored.
+using loop_worker = int (*)(loop_chunk *chunk);
+
+// Cuts [0, loopmax) into blocks of ceil(loopmax / nthr) indices, runs every
+// block but the last on a thread of its own and the last in the calling
+// thread, and returns when all have run.  nthr >= 1.  A block whose thread
+// cannot be started runs in the calling thread, so every index is processed
+// exactly once.  Safe to call from a worker.
+void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data);
+
+// Switch the threaded Cooley-Tukey solvers on for planners configured from
+// now on (fills the three codelet hooks); returns 0.
+int threads_hooks_set();
+// Empties the three codelet hooks.
+void threads_hooks_clear();
+// Registers the threaded vector-loop solvers with the planner.
+void threaded_solvers_register(planner *plnr);
+
+// The threaded Cooley-Tukey solvers of a twiddle codelet, and the hooks
+// that register them beside their plain twins.
+solver *dft_dit_thr_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc);
+void dft_dit_thr_hook(planner *plnr, dft_twiddle_codelet k, const dft_twiddle_desc *desc);
+
+}  // namespace X(core)
+
+#endif
