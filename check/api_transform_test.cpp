@@ -334,3 +334,60 @@ TEST_F(Transforms, EmptyBatchPlansAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_costed;  // hook calls for costed candidates: a search ran
+void count_costed(plan *, const problem *, int optimal) { g_costed += optimal == 0; }
+
+std::string printed(X(plan) p) {
+  FILE *f = std::tmpfile();
+  X(fprint_plan)(p, f);
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  std::fclose(f);
+  return s;
+}
+
+TEST_F(Transforms, WisdomReplansWithoutSearch) {
+  std::vector<real> a(2 * 4096), b(2 * 4096);
+  const std::vector<std::function<X(plan)(int)>> problems = {
+      [&](int f) { return X(plan_dft_2d)(8, 16, a.data(), b.data(), -1, f); },
+      [&](int f) { return X(plan_dft_3d)(4, 4, 8, a.data(), a.data(), 1, f); },
+      [&](int f) { return X(plan_dft_1d)(64, a.data(), b.data(), -1, f); },
+  };
+  auto plan_all = [&] {
+    std::vector<std::string> plans;
+    for (const auto &make : problems)
+      for (int f : {VREK_MEASURE, VREK_PATIENT}) {
+        X(plan) p = make(f);
+        EXPECT_NE(p, nullptr);
+        if (!p) continue;
+        plans.push_back(printed(p));
+        X(destroy_plan)(p);
+      }
+    return plans;
+  };
+  global_planner()->hook = count_costed;
+  g_costed = 0;
+  plan_all();
+  EXPECT_GT(g_costed, 0);
+  // What the memo answers now (a patient outcome answers a measured request
+  // too, so the first round's measured plans may have been superseded).
+  const std::vector<std::string> plans = plan_all();
+
+  FILE *w = std::tmpfile();
+  X(export_wisdom_to_file)(w);
+  X(forget_wisdom)();
+  std::rewind(w);
+  ASSERT_EQ(X(import_wisdom_from_file)(w), 1);
+  std::fclose(w);
+
+  g_costed = 0;
+  EXPECT_EQ(plan_all(), plans);
+  EXPECT_EQ(g_costed, 0);
+  global_planner()->hook = nullptr;
+}
+
+}  // namespace
