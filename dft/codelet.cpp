@@ -56,7 +56,7 @@ void dft_direct_codelet_register(planner *plnr, dft_direct_codelet codelet, cons
 // their constructors exist: set VREK_HAVE_CT_SOLVERS to 1 then.  Until then
 // a twiddle codelet registers only what its hook adds.
 #ifndef VREK_HAVE_CT_SOLVERS
-#define VREK_HAVE_CT_SOLVERS 0
+#define VREK_HAVE_CT_SOLVERS 1
 #endif
 
 void dft_twiddle_codelet_register(planner *plnr, dft_twiddle_codelet codelet, const dft_twiddle_desc *desc) {

@@ -5,6 +5,7 @@
 //
 //   vrek-gen --outdir DIR     write the sources
 //   vrek-gen --counts         print counted and tabled operations
+//                             (additions/multiplications, then add/mul/fma)
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -179,8 +180,9 @@ void print_counts() {
     for (const Member &m : f->members) {
       Dag d = build(*f, m);
       Counts c = count_ops(d);
-      std::printf("%-8s counted %4d/%4d  table %4d/%4d  (add+fma/mul+fma)%s\n", f->member_name(m).c_str(),
-                  c.additions(), c.multiplications(), m.add + m.fma, m.mul + m.fma,
+      std::printf("%-8s counted %4d/%4d (%d/%d/%d)  table %4d/%4d (%d/%d/%d)%s\n", f->member_name(m).c_str(),
+                  c.additions(), c.multiplications(), c.add, c.mul, c.fma, m.add + m.fma, m.mul + m.fma, m.add,
+                  m.mul, m.fma,
                   count_waivers().count(f->member_name(m)) ? "  waived" : "");
     }
 }
