@@ -262,6 +262,32 @@ TEST_F(PublicPlan, ThreadCountAndLifecycle) {
   EXPECT_EQ(global_planner()->memo_count, 0u);
 }
 
+bool registered(const planner *plnr, const char *name, int id) {
+  for (unsigned i = 0; i < plnr->nsolvers; ++i)
+    if (plnr->registry[i].reg_id == id && std::string(plnr->registry[i].reg_nam) == name)
+      return true;
+  return false;
+}
+
+TEST(Threads, HooksActOnlyOnPlannersConfiguredAfterThem) {
+  // The threaded Cooley-Tukey step of a twiddle codelet is its id 2.
+  const char *t1_4 = XSTR(codelet_t1_4);
+  X(cleanup_threads)();
+  ASSERT_TRUE(registered(global_planner(), t1_4, 1));
+  EXPECT_FALSE(registered(global_planner(), t1_4, 2));
+  X(init_threads)();  // the planner exists: it gets only the threaded loops
+  EXPECT_FALSE(registered(global_planner(), t1_4, 2));
+
+  X(cleanup_threads)();
+  X(plan_with_nthreads)(2);  // destroys, then configures with the hooks set
+  EXPECT_TRUE(registered(global_planner(), t1_4, 2));
+  EXPECT_EQ(global_planner()->nthr, 2);
+
+  X(cleanup_threads)();  // clears the hooks again
+  EXPECT_FALSE(registered(global_planner(), t1_4, 2));
+  X(cleanup_threads)();
+}
+
 TEST_F(PublicPlan, NthreadsBeforeInitDropsWisdom) {
   X(destroy_plan)(make(1));
   EXPECT_EQ(global_planner()->memo_count, 1u);

@@ -153,12 +153,13 @@ void run(const transform_case &c, int flags, int sample = 0) {
     std::vector<cld> y;
     std::vector<long> bins;
     if (sample > 0) {
+      std::vector<cld> w(nt);
+      for (long k = 0; k < nt; ++k) w[k] = std::polar(1.0L, c.sign * 2 * kPi * k / nt);
       y.resize(nt);
       for (int s = 0; s < sample; ++s) {
         long f = (s * 7919L * 7919L + s) % nt;
         cld acc = 0;
-        for (long j = 0; j < nt; ++j)
-          acc += xv[j] * std::polar(1.0L, c.sign * 2 * kPi * ((j * f) % nt) / nt);
+        for (long j = 0; j < nt; ++j) acc += xv[j] * w[(j * f) % nt];
         y[f] = acc;
         bins.push_back(f);
       }
@@ -231,8 +232,13 @@ class Transforms : public ::testing::Test {
 };
 
 TEST_F(Transforms, OneDimensionalSizes) {
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64})
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 20, 24, 36, 60,
+                100, 128, 256, 960, 1000, 1024, 4096})
     run(dft_1d(n, false, -1), VREK_ESTIMATE);
+}
+
+TEST_F(Transforms, LargeSizesSampled) {
+  for (int n : {65536, 1 << 20}) run(dft_1d(n, false, -1), VREK_ESTIMATE, 12);
 }
 
 TEST_F(Transforms, PlacementSignAndMode) {
@@ -241,7 +247,7 @@ TEST_F(Transforms, PlacementSignAndMode) {
                        VREK_EXHAUSTIVE | VREK_ESTIMATE_COST | VREK_ALLOW_LARGE_GENERIC,
                        VREK_DESTROY_INPUT | VREK_CONSERVE_MEMORY | VREK_NO_BUFFERING};
   for (int f : modes)
-    for (int n : {16, 12, 64})
+    for (int n : {16, 60, 256})
       for (bool ip : {false, true})
         for (int sign : {-1, 1}) run(dft_1d(n, ip, sign), f);
 }
