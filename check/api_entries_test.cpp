@@ -91,8 +91,9 @@ class Entries : public ::testing::Test {
   }
   void TearDown() override { X(cleanup_threads)(); }
 
-  // Plans, destroys whatever came back, and returns what the spy saw last.
-  static const seen_problem &seen(X(plan) p) {
+  // Destroys whatever the planning call gave and returns what the spy saw
+  // last.
+  static const seen_problem &seen_after(X(plan) p) {
     X(destroy_plan)(p);
     return g_seen;
   }
@@ -105,6 +106,10 @@ class Entries : public ::testing::Test {
 };
 
 const int kE = VREK_ESTIMATE;
+
+// Plans with an empty memo, so that the spy is offered the problem even when
+// an earlier call planned the same one.
+#define seen(call) (X(forget_wisdom)(), g_seen = seen_problem(), seen_after(call))
 
 TEST_F(Entries, ComplexManyScalesStridesAndEmbeds) {
   const int n[] = {4, 6}, inembed[] = {5, 7};
@@ -240,14 +245,11 @@ TEST_F(Entries, RankZeroAndEmptyLoops) {
             (dims{{5, 2, 6}}));
   // An empty batch is an infinite loop tensor: planned, not refused.
   const int n[] = {8};
-  g_seen = seen_problem();
   EXPECT_TRUE(seen(X(plan_many_dft)(1, n, 0, a, nullptr, 1, 8, b, nullptr, 1, 8, -1, kE)).vecsz_infinite);
-  const X(guru_dim) gd[] = {{8, 1, 1}};
-  g_seen = seen_problem();
-  EXPECT_TRUE(seen(X(plan_guru_dft)(1, gd, RNK_MINFTY, nullptr, a, b, -1, kE)).vecsz_infinite);
+  const X(guru_dim) g6[] = {{6, 1, 1}}, g5[] = {{5, 1, 1}};
+  EXPECT_TRUE(seen(X(plan_guru_dft)(1, g6, RNK_MINFTY, nullptr, a, b, -1, kE)).vecsz_infinite);
   const X(guru_dim) empty[] = {{4, 1, 1}, {0, 4, 4}};
-  g_seen = seen_problem();
-  EXPECT_TRUE(seen(X(plan_guru_dft)(1, gd, 2, empty, a, b, -1, kE)).vecsz_infinite);
+  EXPECT_TRUE(seen(X(plan_guru_dft)(1, g5, 2, empty, a, b, -1, kE)).vecsz_infinite);
 }
 
 TEST_F(Entries, UnalignedMarksEveryPointerInVectorBuilds) {

@@ -38,6 +38,12 @@ inline layout interleaved(std::vector<tensor_dim> sz, std::vector<tensor_dim> ve
   return {sz, vecsz, 0, 1, 0, 1, in_place};
 }
 
+// Split arrays: real parts at 0, imaginary parts at `gap`, in two buffers.
+inline layout split(std::vector<tensor_dim> sz, std::vector<tensor_dim> vecsz,
+                    std::ptrdiff_t gap) {
+  return {sz, vecsz, 0, gap, 0, gap, false};
+}
+
 inline tensor *make_tensor(const std::vector<tensor_dim> &dims) {
   tensor *t = tensor_create(static_cast<int>(dims.size()));
   for (std::size_t i = 0; i < dims.size(); ++i) t->dims[i] = dims[i];
@@ -106,6 +112,14 @@ struct instance {
     return o;
   }
 
+  // Input filled again and outputs NaN (planning by measurement runs plans
+  // on the arrays).
+  void refill() {
+    std::fill(in.begin(), in.end(), std::numeric_limits<real>::quiet_NaN());
+    std::fill(out.begin(), out.end(), std::numeric_limits<real>::quiet_NaN());
+    fill();
+  }
+
   void fill() {
     unsigned seed = 12345;
     each(l.vecsz, [&](const std::vector<int> &v) {
@@ -140,18 +154,24 @@ struct instance {
     const real *ri0 = &in0[base_in + l.ri], *ii0 = &in0[base_in + l.ii];
     const real *obase = (l.one_buffer ? in.data() : out.data()) + base_out;
     double err = 0, mag = 1e-30;
+    // Roots of unity per dimension: exp(-2 pi i m / n).
+    std::vector<std::vector<std::complex<long double>>> roots;
+    for (const tensor_dim &d : l.sz) {
+      roots.emplace_back();
+      for (int m = 0; m < d.n; ++m) {
+        long double a = -2 * 3.141592653589793238462643383279L * m / d.n;
+        roots.back().emplace_back(std::cos(a), std::sin(a));
+      }
+    }
     each(l.vecsz, [&](const std::vector<int> &v) {
       each(l.sz, [&](const std::vector<int> &k) {
         std::complex<long double> sum = 0;
         each(l.sz, [&](const std::vector<int> &j) {
-          long double ph = 0;
+          std::complex<long double> w = 1;
           for (std::size_t d = 0; d < l.sz.size(); ++d)
-            ph += static_cast<long double>(static_cast<long long>(j[d]) * k[d] % l.sz[d].n) /
-                  l.sz[d].n;
+            w *= roots[d][static_cast<std::size_t>(static_cast<long long>(j[d]) * k[d] % l.sz[d].n)];
           std::ptrdiff_t o = off(l.vecsz, v, true) + off(l.sz, j, true);
-          long double a = -2 * 3.141592653589793238462643383279L * ph;
-          sum += std::complex<long double>(ri0[o], ii0[o]) *
-                 std::complex<long double>(std::cos(a), std::sin(a));
+          sum += std::complex<long double>(ri0[o], ii0[o]) * w;
         });
         std::ptrdiff_t o = off(l.vecsz, v, false) + off(l.sz, k, false);
         double er = static_cast<double>(obase[l.ro + o] - sum.real());

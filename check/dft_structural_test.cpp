@@ -45,11 +45,6 @@ class Structural : public ::testing::Test {
   planner *plnr = nullptr;
 };
 
-// Split arrays: real parts at 0, imaginary parts at `gap`, in two buffers.
-layout split(std::vector<tensor_dim> sz, std::vector<tensor_dim> vecsz, std::ptrdiff_t gap) {
-  return {sz, vecsz, 0, gap, 0, gap, false};
-}
-
 }  // namespace
 
 TEST_F(Structural, PlansComputeTheTransform) {

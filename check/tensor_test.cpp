@@ -12,10 +12,10 @@
 using namespace X(core);
 
 namespace X(core) {
-bool operator==(const tensor_dim &a, const tensor_dim &b) {
+inline bool operator==(const tensor_dim &a, const tensor_dim &b) {
   return a.n == b.n && a.is == b.is && a.os == b.os;
 }
-void PrintTo(const tensor_dim &d, std::ostream *os) {
+inline void PrintTo(const tensor_dim &d, std::ostream *os) {
   *os << "(" << d.n << " " << d.is << " " << d.os << ")";
 }
 }  // namespace X(core)

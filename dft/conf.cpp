@@ -1,32 +1,27 @@
 // The complex solvers of a standard planner, in search order.  A row that is
 // commented out names a family not built yet; it joins in its place.
+#include "dft/codelet.h"
 #include "kernel/configure.h"
 
 namespace X(core) {
 namespace {
 
 const solver_table_entry dft_solver_table[] = {
-    // SOLVER_TABLE_ENTRY(X(dft_indirect_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_rank0_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_rank_geq2_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_vrank_geq1_register)),
+    SOLVER_TABLE_ENTRY(X(dft_indirect_register)),
+    SOLVER_TABLE_ENTRY(X(dft_rank0_register)),
+    SOLVER_TABLE_ENTRY(X(dft_rank_geq2_register)),
+    SOLVER_TABLE_ENTRY(X(dft_vrank_geq1_register)),
     SOLVER_TABLE_ENTRY(X(dft_vrank2_transpose_register)),
     SOLVER_TABLE_ENTRY(X(dft_vrank3_transpose_register)),
     SOLVER_TABLE_ENTRY(X(dft_buffered_register)),
     SOLVER_TABLE_ENTRY(X(dft_generic_register)),
     SOLVER_TABLE_ENTRY(X(dft_rader_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_nop_register)),
+    SOLVER_TABLE_ENTRY(X(dft_nop_register)),
     SOLVER_TABLE_END};
 
-// No-twiddle, then twiddle codelets.
-const solver_table_entry dft_codelet_table[] = {
-    // VREK_DFT_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END};
-
-// Square twiddle codelets; the order 2, 4, 8, 3, 5, 6 is the stored one.
-const solver_table_entry dft_q1_codelet_table[] = {
-    // VREK_DFT_Q1_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END};
+// dft_codelet_table (no-twiddle, then twiddle codelets) and
+// dft_q1_codelet_table (square twiddle codelets, sizes 2, 4, 8, 3, 5, 6) are
+// written by the codelet generator in this order.
 
 #if VREK_SIMD
 // Vector codelets, in the vector builds only (scalar builds then refuse

@@ -24,6 +24,13 @@ double process_seconds();
 // before their main work; threads started later inherit the mode.
 void set_flush_to_zero();
 
+// A program defines one static object of this type in its main source, so
+// that the modes are set before main runs:
+//   static const X(core)::flush_to_zero_at_startup fp_modes;
+struct flush_to_zero_at_startup {
+  flush_to_zero_at_startup() { set_flush_to_zero(); }
+};
+
 }  // namespace X(core)
 
 #endif

@@ -22,7 +22,9 @@ namespace X(core) {
 //   %v  int v: "-x<v>" when v > 1               %oNAME=  int v: "/NAME=<v>"
 //                                                        when v != 0
 // Any other byte after % drops both and takes no argument.  Null %s, %P,
-// %p and %T write "(null)".  Every print call starts by writing indent
+// %p and %T write "(null)".  The argument types are read exactly as listed
+// (on LP64 an int passed for %td is garbage); %P and %p read pointers to
+// the base records problem and plan.  Every print call starts by writing indent
 // spaces; newlines inside a call are not followed by spaces.
 struct printer : kernel_object {
   printer() = default;

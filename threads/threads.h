@@ -4,6 +4,7 @@
 #ifndef VREK_THREADS_THREADS_H
 #define VREK_THREADS_THREADS_H
 
+#include "dft/codelet.h"
 #include "kernel/kernel.h"
 
 namespace X(core) {
@@ -33,6 +34,11 @@ int threads_hooks_set();
 void threads_hooks_clear();
 // Registers the threaded vector-loop solvers with the planner.
 void threaded_solvers_register(planner *plnr);
+
+// The threaded Cooley-Tukey solvers of a twiddle codelet, and the hooks
+// that register them beside their plain twins.
+solver *dft_dit_thr_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc);
+void dft_dit_thr_hook(planner *plnr, dft_twiddle_codelet k, const dft_twiddle_desc *desc);
 
 }  // namespace X(core)
 

@@ -1,0 +1,60 @@
+// Execution and planning speed of 1-d complex out-of-place transforms
+// through the public interface.  "mflops" is 5 N log2 N / (time in us).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "api/vrek.h"
+#include "kernel/precision.h"
+
+namespace {
+
+using real = X(core)::real;
+
+void set_mflops(benchmark::State &state, int n) {
+  state.counters["mflops"] = benchmark::Counter(
+      5.0 * n * std::log2(static_cast<double>(n)) / 1e6,
+      benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Execute(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<real> in(2 * n), out(2 * n);
+  X(plan) p = X(plan_dft_1d)(n, in.data(), out.data(), -1, VREK_MEASURE);
+  if (!p) {
+    state.SkipWithError("no plan");
+    return;
+  }
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<real>(i % 7) - 3;
+  for (auto _ : state) {
+    X(execute)(p);
+    benchmark::DoNotOptimize(out.data());
+  }
+  set_mflops(state, n);
+  X(destroy_plan)(p);
+}
+
+// Planning from an empty memo in one mode.
+void Plan(benchmark::State &state, int flags) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<real> in(2 * n), out(2 * n);
+  for (auto _ : state) {
+    X(forget_wisdom)();
+    X(plan) p = X(plan_dft_1d)(n, in.data(), out.data(), -1, flags);
+    if (!p) {
+      state.SkipWithError("no plan");
+      return;
+    }
+    X(destroy_plan)(p);
+  }
+}
+
+void PlanEstimate(benchmark::State &state) { Plan(state, VREK_ESTIMATE); }
+void PlanMeasure(benchmark::State &state) { Plan(state, VREK_MEASURE); }
+
+BENCHMARK(Execute)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlanEstimate)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanMeasure)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The --verify and --accuracy options and the dispatch of a set-up problem
+// to the verifier of its kind.
+#include "korrin2/hooks.h"
+#include "korrin2/verify.h"
+
+namespace X(core) {
+
+void verify_problem(bench_problem *p, int rounds, double tol) {
+  verify_errors e;
+  switch (p->kind) {
+    case PROBLEM_COMPLEX: verify_dft(p, rounds, tol, &e); break;
+    case PROBLEM_REAL: verify_rdft2(p, rounds, tol, &e); break;
+    case PROBLEM_R2R:
+      // Real-to-real plans have no verifier yet: the planner hook passes
+      // them unchecked, and the drivers refuse such problems.
+      return;
+  }
+  if (verbose_level) bench_printf("%g %g %g\n", e.linear, e.impulse, e.shift);
+}
+
+void accuracy_problem(bench_problem *p, int rounds, int impulse_rounds) {
+  accuracy_errors t;
+  switch (p->kind) {
+    case PROBLEM_COMPLEX: accuracy_dft(p, rounds, impulse_rounds, t); break;
+    case PROBLEM_REAL: accuracy_rdft2(p, rounds, impulse_rounds, t); break;
+    case PROBLEM_R2R: return;
+  }
+  bench_printf("%6.2e %6.2e %6.2e %6.2e %6.2e %6.2e\n", t[0], t[1], t[2], t[3], t[4], t[5]);
+}
+
+void verify_run(const char *text, int rounds, double tol) {
+  bench_problem *p = bench_problem_parse(text);
+  BENCH_ASSERT(can_do(p));
+  BENCH_ASSERT(p->kind != PROBLEM_R2R);
+  bench_problem_alloc(p);
+  bench_problem_zero(p);
+  hook_setup(p);
+  verify_problem(p, rounds, tol);
+  hook_done(p);
+  bench_problem_destroy(p);
+}
+
+void accuracy_run(const char *text, int rounds, int impulse_rounds) {
+  bench_problem *p = bench_problem_parse(text);
+  BENCH_ASSERT(can_do(p));
+  BENCH_ASSERT(p->kind != PROBLEM_R2R);
+  bench_problem_alloc(p);
+  bench_problem_zero(p);
+  hook_setup(p);
+  accuracy_problem(p, rounds, impulse_rounds);
+  hook_done(p);
+  bench_problem_destroy(p);
+}
+
+}  // namespace X(core)

@@ -1,0 +1,39 @@
+// The switches of the threaded solvers: the codelet hooks, through which a
+// planner configured while they are set gets a threaded Cooley-Tukey solver
+// beside every plain one, and the table of threaded vector loops.
+#include "dft/codelet.h"
+#include "threads/threads.h"
+
+namespace X(core) {
+
+namespace {
+
+// Rows that are commented out name families not built yet; they join in
+// their place.
+const solver_table_entry threaded_solver_table[] = {
+    // SOLVER_TABLE_ENTRY(X(dft_thr_vrank_geq1_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft_thr_vrank_geq1_register)),
+    // SOLVER_TABLE_ENTRY(X(rdft2_thr_vrank_geq1_register)),
+    SOLVER_TABLE_END,
+};
+
+}  // namespace
+
+int threads_hooks_set() {
+  dft_twiddle_codelet_hook = dft_dit_thr_hook;
+  // The halfcomplex hooks get rdft_dit_thr_hook and rdft_dif_thr_hook once
+  // the halfcomplex Cooley-Tukey solvers exist.
+  hc2hc_dit_codelet_hook = nullptr;
+  hc2hc_dif_codelet_hook = nullptr;
+  return 0;
+}
+
+void threads_hooks_clear() {
+  dft_twiddle_codelet_hook = nullptr;
+  hc2hc_dit_codelet_hook = nullptr;
+  hc2hc_dif_codelet_hook = nullptr;
+}
+
+void threaded_solvers_register(planner *plnr) { solver_table_exec(threaded_solver_table, plnr); }
+
+}  // namespace X(core)
