@@ -316,7 +316,6 @@ const std::vector<TableSpec> &tables() {
 
 const std::map<std::string, std::string> &count_waivers() {
   static const std::map<std::string, std::string> w = {
-      {"n1_13", "built by the symmetric odd-prime form until the length-12 convolution form is in"},
   };
   return w;
 }

@@ -141,7 +141,149 @@ Cxs three_by_three(const Cxs &x, int sign) {
   return out;
 }
 
+// The complex 13-point transform from two real ones: X_k and X_(13-k) from
+// the half spectra of the real and of the imaginary parts.
+Cxs rader13(const Cxs &x) {
+  std::vector<V> xr, xi;
+  for (const Cx &c : x) {
+    xr.push_back(c.re);
+    xi.push_back(c.im);
+  }
+  HalfSpectrum a = r2hc_13(xr), b = r2hc_13(xi);
+  Cxs out(13);
+  out[0] = {a.re[0], b.re[0]};
+  for (int k = 1; k <= 6; ++k) {
+    out[k] = {a.re[k] - b.im[k], a.im[k] + b.re[k]};
+    out[13 - k] = {a.re[k] + b.im[k], b.re[k] - a.im[k]};
+  }
+  return out;
+}
+
+// Complex value times a constant complex value: 4 products, 2 additions.
+Cx times_const(V re, V im, long double kr, long double ki) { return {kr * re - ki * im, ki * re + kr * im}; }
+
 }  // namespace
+
+HalfSpectrum r2hc_13(const std::vector<V> &x) {
+  const long double half_sqrt3 = std::sqrt(3.0L) / 2, sqrt3 = std::sqrt(3.0L);
+  int pw[12];
+  for (int q = 0, v = 1; q < 12; ++q, v = v * 2 % 13) pw[q] = v;
+  // C_m = cos(2 pi 2^m / 13) (period 6), S_m = -sin(2 pi 2^m / 13) (antiperiod 6)
+  long double C[12], S[12];
+  for (int m = 0; m < 12; ++m) {
+    long double c, s;
+    cos_sin(pw[m], 13, &c, &s);
+    C[m] = c;
+    S[m] = -s;
+  }
+  // transforms of the two kernels over their characters
+  auto chi6 = [](int q, int k2, int k3, long double *re, long double *im) {
+    long double c, s;
+    cos_sin(-(3LL * k2 * q + 2LL * k3 * q), 6, &c, &s);  // (-1)^(k2 q) w3^(k3 q)
+    *re = c;
+    *im = s;
+  };
+  auto chat = [&](int k2, int k3) {
+    long double re = 0, im = 0;
+    for (int q = 0; q < 6; ++q) {
+      long double cr, ci;
+      chi6(q, k2, k3, &cr, &ci);
+      re += C[q] * cr;
+      im += C[q] * ci;
+    }
+    return std::make_pair(re, im);
+  };
+  auto shat = [&](int k3) {  // over Z12, character i^-q w3^(k3 q)
+    long double re = 0, im = 0;
+    for (int q = 0; q < 12; ++q) {
+      long double cr, ci;
+      cos_sin(-(3LL * q + 4LL * k3 * q), 12, &cr, &ci);
+      re += S[q] * cr;
+      im += S[q] * ci;
+    }
+    return std::make_pair(re, im);
+  };
+
+  std::vector<V> a(12), s(6), d(6);
+  for (int q = 0; q < 12; ++q) a[q] = x[pw[q]];
+  for (int q = 0; q < 6; ++q) {
+    s[q] = a[q] + a[q + 6];
+    d[q] = a[q] - a[q + 6];
+  }
+  auto three = [&](V y0, V y1, V y2, V *t0, V *u, V *b) {
+    V sum = y1 + y2;
+    *b = y1 - y2;
+    *t0 = y0 + sum;
+    *u = y0 - 0.5L * sum;
+  };
+
+  HalfSpectrum out;
+  out.re.resize(7);
+  out.im.resize(7);
+
+  // periodic half: the cosets of the even and the odd q, three members each
+  V t00, u0, b0, t01, u1, b1;
+  three(s[0], s[4], s[2], &t00, &u0, &b0);
+  three(s[3], s[1], s[5], &t01, &u1, &b1);
+  V f00 = t00 + t01, f10 = t00 - t01;
+  out.re[0] = x[0] + f00;
+  V g00 = x[0] - (1.0L / 12) * f00;  // every other output starts from here
+  V g10 = (chat(1, 0).first / 6) * f10;
+  Cx h0[2] = {{g00 + g10, {}}, {g00 - g10, {}}};
+  // conj of the character sums, times the kernel's; the imaginary parts
+  // come out times sqrt 3 for the last 3-point step
+  Cx g1[2];
+  for (int k2 = 0; k2 < 2; ++k2) {
+    V us = k2 == 0 ? u0 + u1 : u0 - u1, bs = k2 == 0 ? b0 + b1 : b0 - b1;
+    auto k = chat(k2, 1);
+    long double kr = k.first / 6, ki = k.second / 6;
+    g1[k2] = {kr * us - (half_sqrt3 * ki) * bs, (sqrt3 * ki) * us + (1.5L * kr) * bs};
+  }
+  Cx h1[2] = {g1[0] + g1[1], g1[0] - g1[1]};
+  V rp[6];
+  for (int c = 0; c < 2; ++c) {
+    V h = h0[c].re, re1 = h1[c].re, im1 = h1[c].im;
+    V r0 = h + 2.0L * re1, e = h - re1;
+    // p = (c, t) with p = c mod 2, p = t mod 3
+    int p0 = c == 0 ? 0 : 3, p1 = c == 0 ? 4 : 1, p2 = c == 0 ? 2 : 5;
+    rp[p0] = r0;
+    rp[p1] = e - im1;
+    rp[p2] = e + im1;
+  }
+
+  // antiperiodic half: cosets q = 0 and 1 mod 4 (the others are their negatives)
+  V t0d, u0d, b0d, t1d, u1d, b1d;
+  three(d[0], d[4], -d[2], &t0d, &u0d, &b0d);
+  three(-d[3], d[1], d[5], &t1d, &u1d, &b1d);
+  V c0 = half_sqrt3 * b0d, c1 = half_sqrt3 * b1d;
+  Cx in[3] = {{t0d, t1d}, {u0d - c1, c0 + u1d}, {u0d + c1, u1d - c0}};
+  Cx g[3];
+  for (int k3 = 0; k3 < 3; ++k3) {
+    auto k = shat(k3);
+    g[k3] = times_const(in[k3].re, in[k3].im, k.first / 6, k.second / 6);
+  }
+  // inverse 3-point transform
+  Cx sum = g[1] + g[2], dif = g[1] - g[2];
+  Cx h[3];
+  h[0] = g[0] + sum;
+  Cx mid = g[0] - 0.5L * sum;
+  Cx rot = half_sqrt3 * dif;
+  h[1] = mid + times_i(rot);
+  h[2] = mid - times_i(rot);
+  V ip[6] = {h[0].re, -h[1].im, -h[2].re, h[0].im, h[1].re, -h[2].im};
+
+  for (int p = 0; p < 6; ++p) {
+    int k = pw[p];
+    if (k <= 6) {
+      out.re[k] = rp[p];
+      out.im[k] = ip[p];
+    } else {
+      out.re[13 - k] = rp[p];
+      out.im[13 - k] = -ip[p];
+    }
+  }
+  return out;
+}
 
 Cx rotate(Cx z, int m, int n, int sign) {
   m %= n;
@@ -167,7 +309,16 @@ Cxs dft(int n, const Cxs &x, int sign) {
   switch (n) {
     case 1: return x;
     case 2: return butterfly(x);
-    case 3: case 7: case 11: case 13: return symmetric(x, sign);
+    case 3: case 7: case 11: return symmetric(x, sign);
+    case 13: {
+      if (sign < 0) return rader13(x);
+      // exponent +1: the forward transform with real and imaginary parts exchanged
+      Cxs sw;
+      for (const Cx &c : x) sw.push_back({c.im, c.re});
+      Cxs y = rader13(sw);
+      for (Cx &c : y) c = {c.im, c.re};
+      return y;
+    }
     case 5: return five(x, sign);
     case 4: case 8: case 16: case 32: case 64: return split_radix(x, sign);
     case 6: return prime_factor(x, 2, 3, sign);

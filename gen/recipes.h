@@ -18,6 +18,16 @@ using Cxs = std::vector<Cx>;
 // 15) and Cooley-Tukey 3 x 3 (9).
 Cxs dft(int n, const Cxs &x, int sign);
 
+// The forward transform of 13 real values by Rader's algorithm: the twelve
+// nonzero inputs in the order of the powers of 2 make a cyclic convolution
+// with the roots, split into its periodic half (real parts, over 2 x 3) and
+// its antiperiodic half (imaginary parts, over 4 x 3).  re[k] = Re X_k for
+// k = 0..6, im[k] = Im X_k for k = 1..6 (im[0] unused).
+struct HalfSpectrum {
+  std::vector<V> re, im;
+};
+HalfSpectrum r2hc_13(const std::vector<V> &x);
+
 // z times exp(sign * 2*pi*i * m / n): free for 1, -1, i, -i, two
 // multiplications for odd powers of the eighth root, four otherwise.
 Cx rotate(Cx z, int m, int n, int sign);
