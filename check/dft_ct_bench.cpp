@@ -30,7 +30,8 @@ void BM_dft_1d(benchmark::State &state) {
   solver_table_exec(structural_table, plnr);
   solver_table_exec(dft_codelet_table, plnr);
   solver_table_exec(dft_q1_codelet_table, plnr);
-  plnr->planner_flags = estimate ? ESTIMATE : 0;
+  // The planner flags of the public default (measure) and estimate modes.
+  plnr->planner_flags = estimate ? 0x13f7 : 0x3d7;
   problem *p = dft_problem_create_consuming(tensor_create_1d(n, 2, 2), tensor_create_0d(),
                                             in.data(), in.data() + 1, out.data(), out.data() + 1);
   plan *pln = planner_make_plan(plnr, p);
@@ -53,10 +54,7 @@ void BM_dft_1d(benchmark::State &state) {
 
 }  // namespace
 
-// Measured planning of 2^20 points takes minutes; it is left to the
-// estimate rows.
 BENCHMARK(BM_dft_1d)
-    ->Args({64, 0})->Args({1024, 0})->Args({65536, 0})
-    ->Args({64, 1})->Args({1024, 1})->Args({65536, 1})->Args({1 << 20, 1})
+    ->ArgsProduct({{64, 1024, 65536, 1 << 20}, {0, 1}})
     ->ArgNames({"n", "estimate"})
     ->Unit(benchmark::kMicrosecond);
