@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dft/ct.h"
 #include "dft/dft.h"
 #include "dft_codelets.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
+#include "threads/threads.h"
 
 namespace X(core) {
 namespace {
@@ -169,12 +171,50 @@ void record_hook(planner *, dft_twiddle_codelet k, const dft_twiddle_desc *d) {
 
 using CodeletRegistration = PlannerFixture;
 
-TEST_F(CodeletRegistration, TableGivesOneDirectSolverPerNoTwiddleCodelet) {
-  solver_table_exec(dft_codelet_table, plnr);
-  ASSERT_GE(plnr->nsolvers, 18u);
-  for (unsigned i = 0; i < 18; ++i) {
-    EXPECT_EQ(plnr->registry[i].reg_nam, kPrefix + kDftTable[i].name);
-    EXPECT_EQ(plnr->registry[i].reg_id, 0);
+// Each table row's solvers, in registry order: (name, id, solver kind).
+struct Registered {
+  std::string name;
+  int id;
+  std::string kind;
+};
+
+std::vector<Registered> registered(const planner *plnr, unsigned first, unsigned count_direct) {
+  std::vector<Registered> r;
+  for (unsigned i = first; i < plnr->nsolvers; ++i) {
+    const solver_registration &e = plnr->registry[i];
+    std::string kind = i - first < count_direct ? "dft-direct" : static_cast<const ct_solver *>(e.slv)->name;
+    r.push_back({e.reg_nam, e.reg_id, kind});
+  }
+  return r;
+}
+
+TEST_F(CodeletRegistration, TablesRegisterTheirSolversInOrder) {
+  for (bool hook : {false, true}) {
+    planner *p = planner_create();
+    dft_twiddle_codelet_hook = hook ? dft_dit_thr_hook : nullptr;
+    solver_table_exec(dft_codelet_table, p);
+    solver_table_exec(dft_q1_codelet_table, p);
+    dft_twiddle_codelet_hook = nullptr;
+    std::vector<Registered> want;
+    for (const Golden &g : kDftTable) {
+      std::string nm = kPrefix + g.name;
+      if (g.L == 0) {
+        want.push_back({nm, 0, "dft-direct"});
+        continue;
+      }
+      want.push_back({nm, 0, "dft-dit"});
+      want.push_back({nm, 1, "dft-ditbuf"});
+      if (hook) want.push_back({nm, 2, "dft-dit-thr"});
+    }
+    for (const Golden &g : kQ1Table) want.push_back({kPrefix + g.name, 0, "dft-ditf"});
+    std::vector<Registered> got = registered(p, 0, 18);
+    ASSERT_EQ(got.size(), want.size()) << "hook " << hook;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].name, want[i].name) << i;
+      EXPECT_EQ(got[i].id, want[i].id) << want[i].name;
+      EXPECT_EQ(got[i].kind, want[i].kind) << want[i].name;
+    }
+    planner_destroy(p);
   }
 }
 
@@ -187,6 +227,8 @@ TEST_F(CodeletRegistration, TwiddleHookCalledAfterwardsWithTheSameArguments) {
   dft_twiddle_codelet_register(plnr, t1_8, &t1_8_desc);
   plnr->cur_reg_nam = nullptr;
   ASSERT_EQ(g_hook_calls.size(), 1u);
+  ASSERT_EQ(plnr->nsolvers, 4u);
+  EXPECT_EQ(plnr->registry[1].reg_id, 1);
   EXPECT_EQ(g_hook_calls[0].first, reinterpret_cast<const void *>(t1_4));
   EXPECT_EQ(g_hook_calls[0].second, &t1_4_desc);
 }

@@ -52,29 +52,14 @@ void dft_direct_codelet_register(planner *plnr, dft_direct_codelet codelet, cons
   solver_register(plnr, dft_direct_solver_create(codelet, desc));
 }
 
-// The Cooley-Tukey solvers (dft-dit, dft-ditbuf, dft-ditf) join here once
-// their constructors exist: set VREK_HAVE_CT_SOLVERS to 1 then.  Until then
-// a twiddle codelet registers only what its hook adds.
-#ifndef VREK_HAVE_CT_SOLVERS
-#define VREK_HAVE_CT_SOLVERS 1
-#endif
-
 void dft_twiddle_codelet_register(planner *plnr, dft_twiddle_codelet codelet, const dft_twiddle_desc *desc) {
-#if VREK_HAVE_CT_SOLVERS
   solver_register(plnr, dft_dit_solver_create(codelet, desc));
   solver_register(plnr, dft_ditbuf_solver_create(codelet, desc));
-#endif
   if (dft_twiddle_codelet_hook) dft_twiddle_codelet_hook(plnr, codelet, desc);
 }
 
 void dft_ditf_codelet_register(planner *plnr, dft_ditf_codelet codelet, const dft_twiddle_desc *desc) {
-#if VREK_HAVE_CT_SOLVERS
   solver_register(plnr, dft_ditf_solver_create(codelet, desc));
-#else
-  (void)plnr;
-  (void)codelet;
-  (void)desc;
-#endif
 }
 
 }  // namespace X(core)

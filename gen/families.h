@@ -42,6 +42,9 @@ class Family {
   // C++ text of a memory reference.
   virtual std::string address(int arr, int idx, const Member &m) const = 0;
 
+  // The kernel text of one step; scalar by default (every load, then the
+  // arithmetic, then the stores).
+  virtual std::string body(const Dag &d, const Member &m) const;
   // Kernel text around the body.
   virtual std::string signature(const std::string &fn) const = 0;
   virtual std::string loop_head(const Member &m) const = 0;
