@@ -4,6 +4,7 @@
 #include "api/api.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
+#include "threads/threads.h"
 
 namespace X(core) {
 namespace {
@@ -50,7 +51,10 @@ int X(import_wisdom_from_file)(FILE *f) {
 
 int X(init_threads)(void) {
   if (!threads_inited) {
-    global_planner();
+    // The hooks act while solvers are registered: set them before the
+    // planner is (perhaps) created and configured.
+    threads_hooks_set();
+    threaded_solvers_register(global_planner());
     threads_inited = 1;
   }
   return 1;
@@ -67,7 +71,10 @@ void X(plan_with_nthreads)(int nthreads) {
 
 void X(cleanup_threads)(void) {
   global_planner_destroy();
-  if (threads_inited) threads_inited = 0;
+  if (threads_inited) {
+    threads_hooks_clear();
+    threads_inited = 0;
+  }
 }
 
 }  // extern "C"

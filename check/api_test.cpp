@@ -81,6 +81,29 @@ std::string slurp(FILE *f) {
   return s;
 }
 
+FILE *file_with(const std::string &text) {
+  FILE *f = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+std::string exported() {
+  FILE *f = std::tmpfile();
+  X(export_wisdom_to_file)(f);
+  std::string s = slurp(f);
+  std::fclose(f);
+  return s;
+}
+
+std::vector<std::string> sorted_lines(const std::string &s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  for (std::string line; std::getline(in, line);) v.push_back(line);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 class PublicPlan : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +174,71 @@ TEST_F(PublicPlan, PrintWritesThePlanWithoutNewline) {
   X(destroy_plan)(p);
 }
 
+TEST_F(PublicPlan, KeptEntryCarriesTheMappedFlags) {
+  X(destroy_plan)(make(1, VREK_PATIENT));
+  EXPECT_NE(exported().find(" #xc050 "), std::string::npos) << exported();
+  X(destroy_plan)(make(2, VREK_MEASURE));
+  EXPECT_NE(exported().find(" #xc3d7 "), std::string::npos) << exported();
+}
+
+TEST_F(PublicPlan, EmptyWisdomIsHeaderAndClosing) {
+  const std::string text = exported();
+  EXPECT_EQ(text, std::string(kHeader) + "  )\n");
+  FILE *f = file_with(text);
+  EXPECT_EQ(X(import_wisdom_from_file)(f), 1);
+  std::fclose(f);
+  EXPECT_EQ(global_planner()->memo_count, 0u);
+}
+
+TEST_F(PublicPlan, WisdomRoundTripAnswersWithoutSearch) {
+  // Enough records that the text passes through several 256-byte buffers.
+  for (int id = 0; id < 12; ++id) X(destroy_plan)(make(id));
+  const std::string text = exported();
+  ASSERT_GT(text.size(), 600u);
+  EXPECT_EQ(text.compare(0, sizeof kHeader - 1, kHeader), 0);
+  EXPECT_NE(text.find("  (stub_register 0 #xd3f7 #x"), std::string::npos) << text;
+
+  X(forget_wisdom)();
+  EXPECT_EQ(global_planner()->memo_count, 0u);
+  FILE *f = file_with(text);
+  EXPECT_EQ(X(import_wisdom_from_file)(f), 1);
+  std::fclose(f);
+  EXPECT_EQ(sorted_lines(exported()), sorted_lines(text));
+
+  g.offers = g.offers_lookup_only = 0;
+  for (int id = 0; id < 12; ++id) X(destroy_plan)(make(id));
+  EXPECT_EQ(g.offers, 24);
+  EXPECT_EQ(g.offers_lookup_only, 24);  // every plan came from the memo
+}
+
+TEST_F(PublicPlan, RejectedWisdomLeavesMemoUnchanged) {
+  X(destroy_plan)(make(1));
+  const std::string before = exported();
+  const std::string record = before.substr(sizeof kHeader - 1, before.size() - sizeof kHeader - 3);
+  const char *other_header = VREK_SINGLE ? "(vrek-3.0.1 vrek_wisdom\n" : "(vrek-3.0.1 vrekf_wisdom\n";
+  const std::string bad[] = {
+      "",
+      std::string(other_header) + "  )\n",
+      std::string(kHeader) + record,  // no closing
+      // A good record, then one naming a solver this planner lacks.
+      std::string(kHeader) + record.substr(0, record.size()) +
+          "  (vrek_no_such_solver 0 #xc3d7 #x0 #x0 #x0 #x0)\n  )\n",
+      std::string(kHeader) + "  (stub_register 7 #xc3d7 #x0 #x0 #x0 #x0)\n  )\n",
+      std::string(kHeader) + "  (stub_register 0 #xc3d7 #x0 #x0\xff #x0 #x0)\n  )\n",
+  };
+  X(forget_wisdom)();
+  for (const std::string &text : bad) {
+    FILE *f = file_with(text);
+    EXPECT_EQ(X(import_wisdom_from_file)(f), 0) << text;
+    std::fclose(f);
+    EXPECT_EQ(global_planner()->memo_count, 0u) << text;
+  }
+  FILE *f = file_with(before);
+  EXPECT_EQ(X(import_wisdom_from_file)(f), 1);
+  std::fclose(f);
+  EXPECT_EQ(exported(), before);
+}
+
 TEST_F(PublicPlan, ThreadCountAndLifecycle) {
   X(destroy_plan)(make(1));
   EXPECT_EQ(X(init_threads)(), 1);
@@ -172,6 +260,32 @@ TEST_F(PublicPlan, ThreadCountAndLifecycle) {
   X(cleanup_threads)();
   EXPECT_EQ(global_planner()->nthr, 1);
   EXPECT_EQ(global_planner()->memo_count, 0u);
+}
+
+bool registered(const planner *plnr, const char *name, int id) {
+  for (unsigned i = 0; i < plnr->nsolvers; ++i)
+    if (plnr->registry[i].reg_id == id && std::string(plnr->registry[i].reg_nam) == name)
+      return true;
+  return false;
+}
+
+TEST(Threads, HooksActOnlyOnPlannersConfiguredAfterThem) {
+  // The threaded Cooley-Tukey step of a twiddle codelet is its id 2.
+  const char *t1_4 = XSTR(codelet_t1_4);
+  X(cleanup_threads)();
+  ASSERT_TRUE(registered(global_planner(), t1_4, 1));
+  EXPECT_FALSE(registered(global_planner(), t1_4, 2));
+  X(init_threads)();  // the planner exists: it gets only the threaded loops
+  EXPECT_FALSE(registered(global_planner(), t1_4, 2));
+
+  X(cleanup_threads)();
+  X(plan_with_nthreads)(2);  // destroys, then configures with the hooks set
+  EXPECT_TRUE(registered(global_planner(), t1_4, 2));
+  EXPECT_EQ(global_planner()->nthr, 2);
+
+  X(cleanup_threads)();  // clears the hooks again
+  EXPECT_FALSE(registered(global_planner(), t1_4, 2));
+  X(cleanup_threads)();
 }
 
 TEST_F(PublicPlan, NthreadsBeforeInitDropsWisdom) {

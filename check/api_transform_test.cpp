@@ -153,12 +153,13 @@ void run(const transform_case &c, int flags, int sample = 0) {
     std::vector<cld> y;
     std::vector<long> bins;
     if (sample > 0) {
+      std::vector<cld> w(nt);
+      for (long k = 0; k < nt; ++k) w[k] = std::polar(1.0L, c.sign * 2 * kPi * k / nt);
       y.resize(nt);
       for (int s = 0; s < sample; ++s) {
         long f = (s * 7919L * 7919L + s) % nt;
         cld acc = 0;
-        for (long j = 0; j < nt; ++j)
-          acc += xv[j] * std::polar(1.0L, c.sign * 2 * kPi * ((j * f) % nt) / nt);
+        for (long j = 0; j < nt; ++j) acc += xv[j] * w[(j * f) % nt];
         y[f] = acc;
         bins.push_back(f);
       }
@@ -231,8 +232,13 @@ class Transforms : public ::testing::Test {
 };
 
 TEST_F(Transforms, OneDimensionalSizes) {
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64})
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 20, 24, 36, 60,
+                100, 128, 256, 960, 1000, 1024, 4096})
     run(dft_1d(n, false, -1), VREK_ESTIMATE);
+}
+
+TEST_F(Transforms, LargeSizesSampled) {
+  for (int n : {65536, 1 << 20}) run(dft_1d(n, false, -1), VREK_ESTIMATE, 12);
 }
 
 TEST_F(Transforms, PlacementSignAndMode) {
@@ -241,7 +247,7 @@ TEST_F(Transforms, PlacementSignAndMode) {
                        VREK_EXHAUSTIVE | VREK_ESTIMATE_COST | VREK_ALLOW_LARGE_GENERIC,
                        VREK_DESTROY_INPUT | VREK_CONSERVE_MEMORY | VREK_NO_BUFFERING};
   for (int f : modes)
-    for (int n : {16, 12, 64})
+    for (int n : {16, 60, 256})
       for (bool ip : {false, true})
         for (int sign : {-1, 1}) run(dft_1d(n, ip, sign), f);
 }
@@ -331,6 +337,63 @@ TEST_F(Transforms, EmptyBatchPlansAndWritesNothing) {
   X(execute)(p);
   for (real v : out) EXPECT_TRUE(std::isnan(v));
   X(destroy_plan)(p);
+}
+
+}  // namespace
+
+namespace {
+
+int g_costed;  // hook calls for costed candidates: a search ran
+void count_costed(plan *, const problem *, int optimal) { g_costed += optimal == 0; }
+
+std::string printed(X(plan) p) {
+  FILE *f = std::tmpfile();
+  X(fprint_plan)(p, f);
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  std::fclose(f);
+  return s;
+}
+
+TEST_F(Transforms, WisdomReplansWithoutSearch) {
+  std::vector<real> a(2 * 4096), b(2 * 4096);
+  const std::vector<std::function<X(plan)(int)>> problems = {
+      [&](int f) { return X(plan_dft_2d)(8, 16, a.data(), b.data(), -1, f); },
+      [&](int f) { return X(plan_dft_3d)(4, 4, 8, a.data(), a.data(), 1, f); },
+      [&](int f) { return X(plan_dft_1d)(64, a.data(), b.data(), -1, f); },
+  };
+  auto plan_all = [&] {
+    std::vector<std::string> plans;
+    for (const auto &make : problems)
+      for (int f : {VREK_MEASURE, VREK_PATIENT}) {
+        X(plan) p = make(f);
+        EXPECT_NE(p, nullptr);
+        if (!p) continue;
+        plans.push_back(printed(p));
+        X(destroy_plan)(p);
+      }
+    return plans;
+  };
+  global_planner()->hook = count_costed;
+  g_costed = 0;
+  plan_all();
+  EXPECT_GT(g_costed, 0);
+  // What the memo answers now (a patient outcome answers a measured request
+  // too, so the first round's measured plans may have been superseded).
+  const std::vector<std::string> plans = plan_all();
+
+  FILE *w = std::tmpfile();
+  X(export_wisdom_to_file)(w);
+  X(forget_wisdom)();
+  std::rewind(w);
+  ASSERT_EQ(X(import_wisdom_from_file)(w), 1);
+  std::fclose(w);
+
+  g_costed = 0;
+  EXPECT_EQ(plan_all(), plans);
+  EXPECT_EQ(g_costed, 0);
+  global_planner()->hook = nullptr;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "kernel/configure.h"
 #include "kernel/planner.h"
+#include "threads/threads.h"
 
 using namespace X(core);
 
@@ -18,8 +19,9 @@ namespace {
 
 using reg_list = std::vector<std::pair<std::string, int>>;
 
-// name -> number of solvers it registers with the threads hooks clear.
-std::vector<std::pair<std::string, int>> full_configuration() {
+// name -> number of solvers it registers; the threads hooks add one to each
+// twiddle codelet.
+std::vector<std::pair<std::string, int>> full_configuration(bool hooks = false) {
   std::vector<std::pair<std::string, int>> v;
   auto add = [&](const char *name, int count) { v.emplace_back(name, count); };
   // Twiddle codelets register a plain and a buffered solver.
@@ -27,7 +29,7 @@ std::vector<std::pair<std::string, int>> full_configuration() {
     static const char *const twiddle[] = {"t1_", "t2_", "t1fv_", "t1bv_", "hf_", "hf2_", "hb_"};
     int count = 1;
     for (const char *t : twiddle)
-      if (name.compare(0, std::char_traits<char>::length(t), t) == 0) count = 2;
+      if (name.compare(0, std::char_traits<char>::length(t), t) == 0) count = hooks ? 3 : 2;
     // Real-data direct codelets register an rdft and an rdft2 solver.
     static const char *const real_direct[] = {"r2hc", "mr2hc", "hc2r", "mhc2r"};
     for (const char *t : real_direct)
@@ -80,15 +82,22 @@ std::vector<std::pair<std::string, int>> full_configuration() {
   return v;
 }
 
-TEST(Configuration, FullListHasTheKnownCounts) {
-  int total = 0;
+TEST(ConfigurationList, HasTheKnownCounts) {
+  int total = 0, hooked = 0;
   for (const auto &e : full_configuration()) total += e.second;
+  for (const auto &e : full_configuration(true)) hooked += e.second;
   EXPECT_EQ(total, VREK_SIMD ? 454 : 320);
+  EXPECT_EQ(hooked - total, VREK_SIMD ? 80 : 52);
 }
 
-TEST(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
+class Configuration : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
+  const bool hooks = GetParam();
+  if (hooks) threads_hooks_set();
   planner *plnr = planner_create();
   planner_configure(plnr);
+  threads_hooks_clear();
   reg_list got;
   std::map<std::string, int> present;
   for (unsigned i = 0; i < plnr->nsolvers; ++i) {
@@ -99,12 +108,15 @@ TEST(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
     ++present[r.reg_nam];
   }
   reg_list want;
-  for (const auto &e : full_configuration())
+  for (const auto &e : full_configuration(hooks))
     if (present.count(e.first))
       for (int id = 0; id < e.second; ++id) want.emplace_back(e.first, id);
   EXPECT_EQ(got, want);
   EXPECT_EQ(plnr->cur_reg_nam, nullptr);
   planner_destroy(plnr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hooks, Configuration, ::testing::Bool(),
+                         [](const auto &i) { return i.param ? "set" : "clear"; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // costing, and the state every solver call must leave as it found it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "check/planner_stubs.h"
@@ -136,6 +137,20 @@ TEST(PlannerDeath, RegistrationNeedsAName) {
   EXPECT_EXIT(solver_register(p, new stub_solver(0, &lg)), ::testing::ExitedWithCode(1),
               "^vrek: kernel/planner:[0-9]+: assertion failed: plnr->cur_reg_nam\n$");
   planner_destroy(p);
+}
+
+TEST(PlannerDeath, RegistryHoldsAtMost32767Solvers) {
+  // Registry indexes are 16-bit in the memo: the next one would wrap.
+  auto fill = [] {
+    planner *p = planner_create();
+    log lg;
+    p->cur_reg_nam = "stub_register";
+    for (int i = 0; i < 32767; ++i) solver_register(p, new stub_solver(i, &lg));
+    if (p->nsolvers != 32767) std::exit(2);
+    solver_register(p, new stub_solver(0, &lg));
+  };
+  EXPECT_EXIT(fill(), ::testing::ExitedWithCode(1),
+              "^vrek: kernel/planner:[0-9]+: assertion failed: plnr->nsolvers < 32767\n$");
 }
 
 // ----------------------------------------------------------- signatures

@@ -1,49 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "check/dft_oracle.h"
 #include "korrin2/verify.h"
 
 using namespace X(core);
 
 namespace {
 
-using cld = std::complex<long double>;
-
 const double kTol = VREK_SINGLE ? 1e-4 : 1e-10;
 
-// The transform of a packed array of vecn transforms of shape dims, as a
-// direct sum in long double along each dimension.
 void naive_dft(const std::vector<int> &dims, int vecn, int sign, const bench_real *in, bench_real *out) {
   int n = 1;
   for (int m : dims) n *= m;
   std::vector<cld> x(static_cast<std::size_t>(n) * vecn);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = cld(in[2 * i], in[2 * i + 1]);
-  int nb = 1, na = n;
-  for (int m : dims) {
-    na /= m;
-    std::vector<cld> col(m);
-    for (int v = 0; v < vecn; ++v)
-      for (int ib = 0; ib < nb; ++ib)
-        for (int ia = 0; ia < na; ++ia) {
-          auto at = [&](int i) -> cld & { return x[static_cast<std::size_t>(v) * n + (ib * m + i) * na + ia]; };
-          for (int k = 0; k < m; ++k) {
-            cld s = 0;
-            for (int i = 0; i < m; ++i) {
-              const long double a = 2 * 3.14159265358979323846264338327950288L * ((i * k) % m) / m;
-              s += at(i) * cld(std::cos(a), sign * std::sin(a));
-            }
-            col[k] = s;
-          }
-          for (int k = 0; k < m; ++k) at(k) = col[k];
-        }
-    nb *= m;
-  }
+  oracle_dft(dims, vecn, sign, x);
   for (std::size_t i = 0; i < x.size(); ++i) {
     out[2 * i] = static_cast<bench_real>(x[i].real());
     out[2 * i + 1] = static_cast<bench_real>(x[i].imag());
@@ -204,15 +183,20 @@ TEST(VerifyLib, TensorPack) {
 
 class VerifyLibShapes : public ::testing::TestWithParam<Shape> {};
 
+// Run in a child process, so that a failed comparison, which ends the
+// program, is reported under the name of its case.
 TEST_P(VerifyLibShapes, CorrectTransformPasses) {
   const Shape s = GetParam();
   for (int sign : {-1, 1}) {
-    naive_closure k(s.dims, s.vecn, sign);
-    bench_srand(1);
-    const verify_errors e = run_all(k, 0, sign, 3);
-    EXPECT_LE(e.impulse, kTol);
-    EXPECT_LE(e.linear, kTol);
-    EXPECT_LE(e.shift, kTol);
+    EXPECT_EXIT(
+        {
+          naive_closure k(s.dims, s.vecn, sign);
+          bench_srand(1);
+          const verify_errors e = run_all(k, 0, sign, 3);
+          std::exit(e.impulse <= kTol && e.linear <= kTol && e.shift <= kTol ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "sign " << sign;
   }
 }
 

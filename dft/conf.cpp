@@ -11,11 +11,11 @@ const solver_table_entry dft_solver_table[] = {
     SOLVER_TABLE_ENTRY(X(dft_rank0_register)),
     SOLVER_TABLE_ENTRY(X(dft_rank_geq2_register)),
     SOLVER_TABLE_ENTRY(X(dft_vrank_geq1_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_vrank2_transpose_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_vrank3_transpose_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_buffered_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_generic_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_rader_register)),
+    SOLVER_TABLE_ENTRY(X(dft_vrank2_transpose_register)),
+    SOLVER_TABLE_ENTRY(X(dft_vrank3_transpose_register)),
+    SOLVER_TABLE_ENTRY(X(dft_buffered_register)),
+    SOLVER_TABLE_ENTRY(X(dft_generic_register)),
+    SOLVER_TABLE_ENTRY(X(dft_rader_register)),
     SOLVER_TABLE_ENTRY(X(dft_nop_register)),
     SOLVER_TABLE_END};
 

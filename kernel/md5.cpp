@@ -38,21 +38,18 @@ void compress(md5 *m) {
            uint32_t(m->c[4 * i + 2]) << 16 | uint32_t(m->c[4 * i + 3]) << 24;
 
   uint32_t a = m->state[0], b = m->state[1], c = m->state[2], d = m->state[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t f;
-    int g;
-    switch (i / 16) {
-      case 0: f = (b & c) | (~b & d); g = i; break;
-      case 1: f = (d & b) | (~d & c); g = (5 * i + 1) % 16; break;
-      case 2: f = b ^ c ^ d; g = (3 * i + 5) % 16; break;
-      default: f = c ^ (b | ~d); g = (7 * i) % 16; break;
-    }
+  // One step: a = b + ((a + f + T[i] + w[g]) <<< s), then rotate the names.
+  auto step = [&](uint32_t f, int i, int g) {
     uint32_t t = d;
     d = c;
     c = b;
     b = b + rotl(a + f + sine_table[i] + w[g], shifts[i / 16][i % 4]);
     a = t;
-  }
+  };
+  for (int i = 0; i < 16; ++i) step((b & c) | (~b & d), i, i);
+  for (int i = 16; i < 32; ++i) step((d & b) | (~d & c), i, (5 * i + 1) % 16);
+  for (int i = 32; i < 48; ++i) step(b ^ c ^ d, i, (3 * i + 5) % 16);
+  for (int i = 48; i < 64; ++i) step(c ^ (b | ~d), i, (7 * i) % 16);
   m->state[0] += a;
   m->state[1] += b;
   m->state[2] += c;

@@ -139,29 +139,39 @@ namespace {
 struct string_scanner final : scanner {
   string_scanner(const char *s, std::size_t len) : text(s, len) {}
   int getchr() override {
-    if (pos >= text.size()) return -1;
-    return static_cast<signed char>(text[pos++]);
+    if (ended || pos >= text.size()) return -1;
+    int c = static_cast<signed char>(text[pos++]);
+    ended = c == -1;  // a byte 0xff ends the input for good
+    return c;
   }
   std::string text;
   std::size_t pos = 0;
+  bool ended = false;
 };
 
 struct file_scanner final : scanner {
   explicit file_scanner(std::FILE *f) : stream(f) {}
   int getchr() override {
+    if (ended) return -1;
     if (pos == end) {
       // Read errors look like the end of the stream.
       end = std::fread(buffer, 1, sizeof buffer, stream);
       pos = 0;
-      if (end == 0) return -1;
+      if (end == 0) {
+        ended = true;
+        return -1;
+      }
     }
-    // A byte 0xff reads as -1, the end.
-    return static_cast<signed char>(buffer[pos++]);
+    // A byte 0xff reads as -1, the end, and the end lasts.
+    int c = static_cast<signed char>(buffer[pos++]);
+    ended = c == -1;
+    return c;
   }
   std::FILE *stream;
   unsigned char buffer[256];
   std::size_t pos = 0;
   std::size_t end = 0;
+  bool ended = false;
 };
 
 }  // namespace

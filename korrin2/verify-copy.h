@@ -74,6 +74,10 @@ struct complex_layout {
   int scale;
 };
 
+// Runs the problem's plan once (hook_run); the unit tests of the closures
+// put a transform of their own here.
+extern void (*closure_run_plan)(bench_problem *p);
+
 // A packed verifier array of N complex elements.
 inline bench_real *verifier_array(int N) {
   return static_cast<bench_real *>(bench_malloc_array(N, 2 * sizeof(bench_real)));

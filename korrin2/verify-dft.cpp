@@ -24,6 +24,8 @@ complex_layout::complex_layout(const bench_problem *p, int offset) {
   scale = p->split ? 1 : 2;
 }
 
+void (*closure_run_plan)(bench_problem *p) = [](bench_problem *p) { hook_run(1, p); };
+
 namespace {
 
 void dft_closure_apply(transform_closure *k, bench_real *in, bench_real *out) {
@@ -33,10 +35,10 @@ void dft_closure_apply(transform_closure *k, bench_real *in, bench_real *out) {
 
   copy_complex_elem to_problem(in, in + 1, p->in, l.in_imag, 1, l.scale);
   dotens2(t.packed, t.total, &to_problem);
-  hook_run(1, p);
+  closure_run_plan(p);
   copy_complex_elem from_problem(p->out, l.out_imag, out, out + 1, l.scale, 1);
   dotens2(t.total, t.packed, &from_problem);
-  if (!p->in_place && !p->destroy_input) {
+  if (k->copy_back_input) {
     restore_elem restore(in, in + 1, p->in, l.in_imag, 1, l.scale);
     dotens2(t.packed, t.total, &restore);
   }

@@ -75,7 +75,8 @@ double acmp(const bench_real *a, const bench_real *b, int n, const char *test, d
       std::fprintf(stderr, "%8d %16.12f %16.12f   %16.12f %16.12f\n", i,
                    static_cast<double>(re(a, i)), static_cast<double>(im(a, i)),
                    static_cast<double>(re(b, i)), static_cast<double>(im(b, i)));
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
   }
   return d;
 }
@@ -305,6 +306,7 @@ double shift_test(transform_closure *k, int realp, const bench_tensor *sz, int n
 
 void preserves_input_test(transform_closure *k, fixup_fn fixup, int N, bench_real *inA,
                           bench_real *inB, bench_real *outB, int rounds) {
+  k->copy_back_input = true;
   for (int r = 0; r < rounds; ++r) {
     arand(inA, N);
     if (fixup) fixup(inA, N);
@@ -312,6 +314,7 @@ void preserves_input_test(transform_closure *k, fixup_fn fixup, int N, bench_rea
     k->apply(inB, outB);
     acmp(inB, inA, N, "preserves_input", 0.0);
   }
+  k->copy_back_input = false;
 }
 
 void accuracy_test(transform_closure *k, fixup_fn fixup, int sign, int n, bench_real *a,

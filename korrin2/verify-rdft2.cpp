@@ -97,22 +97,22 @@ void rdft2_closure_apply(transform_closure *k, bench_real *in, bench_real *out) 
 
   if (p->sign < 0) {
     real_tensor_copy(in, t.packed, p->in, t.total);
-    hook_run(1, p);
+    closure_run_plan(p);
     hc_to_complex_copy(p->out, l.out_imag, last, total0, l.scale, out, out + 1, packed0);
     const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
     for (int v = 0; v < vecn; ++v)
       complex_array_make_hermitian(out + 2 * static_cast<std::ptrdiff_t>(v) * n, p->sz->rnk, p->sz->dims, 1);
-    if (!p->in_place && !p->destroy_input) {
+    if (k->copy_back_input) {
       restore_elem restore(in, nullptr, p->in, nullptr, 1, 1);
       dotens2(t.packed, t.total, &restore);
     }
   } else {
     complex_to_hc_copy(p->in, l.in_imag, last, total0, l.scale, in, in + 1, packed0);
-    hook_run(1, p);
+    closure_run_plan(p);
     complex_array_make_real(out, bench_tensor_size(t.packed));
     real_tensor_copy(p->out, t.total, out, t.packed);
-    // Out of place the plan may overwrite the halfcomplex input (set up
-    // with destroy_input), so there is nothing to restore.
+    // No input to copy back: a backward problem is always set up to
+    // destroy its input, or runs in place.
   }
 
   bench_tensor_destroy(last);

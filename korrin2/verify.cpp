@@ -10,9 +10,10 @@ void verify_problem(bench_problem *p, int rounds, double tol) {
   switch (p->kind) {
     case PROBLEM_COMPLEX: verify_dft(p, rounds, tol, &e); break;
     case PROBLEM_REAL: verify_rdft2(p, rounds, tol, &e); break;
-    default:
-      // real-to-real problems have no verifier yet
-      BENCH_ASSERT(p->kind == PROBLEM_COMPLEX || p->kind == PROBLEM_REAL);
+    case PROBLEM_R2R:
+      // Real-to-real plans have no verifier yet: the planner hook passes
+      // them unchecked, and the drivers refuse such problems.
+      return;
   }
   if (verbose_level) bench_printf("%g %g %g\n", e.linear, e.impulse, e.shift);
 }
@@ -22,8 +23,7 @@ void accuracy_problem(bench_problem *p, int rounds, int impulse_rounds) {
   switch (p->kind) {
     case PROBLEM_COMPLEX: accuracy_dft(p, rounds, impulse_rounds, t); break;
     case PROBLEM_REAL: accuracy_rdft2(p, rounds, impulse_rounds, t); break;
-    default:
-      BENCH_ASSERT(p->kind == PROBLEM_COMPLEX || p->kind == PROBLEM_REAL);
+    case PROBLEM_R2R: return;
   }
   bench_printf("%6.2e %6.2e %6.2e %6.2e %6.2e %6.2e\n", t[0], t[1], t[2], t[3], t[4], t[5]);
 }
@@ -31,6 +31,7 @@ void accuracy_problem(bench_problem *p, int rounds, int impulse_rounds) {
 void verify_run(const char *text, int rounds, double tol) {
   bench_problem *p = bench_problem_parse(text);
   BENCH_ASSERT(can_do(p));
+  BENCH_ASSERT(p->kind != PROBLEM_R2R);
   bench_problem_alloc(p);
   bench_problem_zero(p);
   hook_setup(p);
@@ -42,6 +43,7 @@ void verify_run(const char *text, int rounds, double tol) {
 void accuracy_run(const char *text, int rounds, int impulse_rounds) {
   bench_problem *p = bench_problem_parse(text);
   BENCH_ASSERT(can_do(p));
+  BENCH_ASSERT(p->kind != PROBLEM_R2R);
   bench_problem_alloc(p);
   bench_problem_zero(p);
   hook_setup(p);

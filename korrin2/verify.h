@@ -14,13 +14,15 @@ namespace X(core) {
 // is elements j*n .. j*n + n - 1, its dimensions row-major.
 
 // The problem as a transform of verifier arrays: apply reads in and writes
-// out.  It changes in only where the plan changed an input that it had to
-// keep, so that the input-preservation test sees it.
+// out, and leaves in alone unless copy_back_input is set.
 struct transform_closure {
   explicit transform_closure(bench_problem *p) : problem(p) {}
   virtual void apply(bench_real *in, bench_real *out) = 0;
 
   bench_problem *problem;
+  // Set by the input-preservation test: apply then also copies the
+  // problem's input, as the plan left it, back into in.
+  bool copy_back_input = false;
 
  protected:
   ~transform_closure() = default;

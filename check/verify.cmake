@@ -1,0 +1,127 @@
+# Black-box tests of bench --verify and --accuracy in every program: sizes
+# with every kernel radix, primes, several dimensions, strides, vector loops
+# inside and outside the transform, in place, split, both signs, and the
+# failure and refusal paths.  One process runs many problems, so the suite
+# stays short.  Included from check/CMakeLists.txt.
+
+set(VREK_VERIFY_DRIVER ${CMAKE_CURRENT_LIST_DIR}/verify_run.cmake)
+
+# vrek_verify_test(VARIANT NAME ARGS arg... [driver options...])
+function(vrek_verify_test variant name)
+  cmake_parse_arguments(T "OUT_EMPTY;ERR_EMPTY;CAN_DO_OR_PASS;REPEAT" "RC;LINES;MIN_LINES;FORMAT;BOUND;OUT_REGEX;ERR_REGEX;SKIP_UNLESS;REPEAT_DIFFERENT" "ARGS" ${ARGN})
+  string(REPLACE ";" "," args "${T_ARGS}")
+  set(defs -DBENCH=$<TARGET_FILE:bench-${variant}> "-DARGS=${args}"
+           -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/verify-work/${variant}-${name})
+  foreach(flag OUT_EMPTY ERR_EMPTY CAN_DO_OR_PASS REPEAT)
+    if(T_${flag})
+      list(APPEND defs -D${flag}=1)
+    endif()
+  endforeach()
+  foreach(opt RC LINES MIN_LINES FORMAT BOUND OUT_REGEX ERR_REGEX SKIP_UNLESS REPEAT_DIFFERENT)
+    if(DEFINED T_${opt})
+      list(APPEND defs "-D${opt}=${T_${opt}}")
+    endif()
+  endforeach()
+  add_test(NAME verify-${variant}-${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${VREK_VERIFY_DRIVER})
+  set_tests_properties(verify-${variant}-${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endfunction()
+
+# Sizes of the no-twiddle kernels and products of the twiddle radices.
+set(vrek_verify_sizes 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 32 64
+    18 20 24 25 30 36 40 45 48 49 60 72 80 100 120 128 144 192 225 243 256 360 512 1000 1024 2048 4096)
+# Primes and sizes with prime factors above the twiddle radices.
+set(vrek_verify_primes 17 97 101 257 1009 121 169)
+# Every problem-string form of a complex transform.
+set(vrek_verify_layouts ib8x8 b16 3x5x7 i64 ib64 8:2 8:2:3 8:-1 b8:-3:5 t4x8 16x16 8x8x8 4x4x4x4
+    8*4 8v4 b8v4 8*4x2 8x8v3 8*3x2 i8*4 i8v4 d8 -8 F8 +8 8e10 1 1*5 /8 /b8 /i8 /8x8*2 /b16v3 /ib4x8)
+# In-place transposed output.
+set(vrek_verify_transposed it8x4 it4x4 ibt8x8)
+set(vrek_verify_real r8 rb8 ri8 rib8 r15 rb15 ri8x16 rb8x16 r8*4 ri8*4 rb8v3 r8:2 r6x5x4 r1 rb1 /r8 /rb8 /ri8)
+
+foreach(v ${VREK_VARIANTS})
+  if(NOT TARGET bench-${v})
+    continue()
+  endif()
+  if(v MATCHES "^single")
+    set(tol 0.001)
+    set(acc_small 1e-5)
+    set(acc_large 1e-5)
+  else()
+    set(tol 1e-10)
+    set(acc_small 1e-14)
+    set(acc_large 1e-13)
+  endif()
+
+  # One process per group; a group whose first problem the library cannot
+  # plan yet is skipped.
+  foreach(group sizes primes layouts transposed real)
+    set(args -v --verify-rounds 3)
+    set(count 0)
+    foreach(x IN LISTS vrek_verify_${group})
+      list(APPEND args --verify ${x})
+      math(EXPR count "${count} + 1")
+    endforeach()
+    list(GET vrek_verify_${group} 0 probe)
+    vrek_verify_test(${v} ${group} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
+                     SKIP_UNLESS ${probe})
+  endforeach()
+
+  # Quiet at verbosity 0; 20 rounds for 0; the size-1 transform is exact.
+  vrek_verify_test(${v} quiet ARGS --verify 8 --verify b5x3 OUT_EMPTY ERR_EMPTY)
+  vrek_verify_test(${v} rounds-0 ARGS -v --verify-rounds 0 --verify 8 LINES 1 FORMAT verify BOUND ${tol})
+  if(NOT v MATCHES "^single")
+    # (in single precision the test's own sums of random parts round)
+    vrek_verify_test(${v} exact-1 ARGS --verify-tolerance 0 --verify 1 OUT_EMPTY ERR_EMPTY)
+  endif()
+  vrek_verify_test(${v} threads ARGS -o nthreads=4 -v --verify 4096 --verify 64x64*8 --verify 1024*3
+                   LINES 3 FORMAT verify BOUND ${tol} ERR_EMPTY)
+
+  # A negative tolerance fails the first comparison and lists the elements.
+  set(num "[ -][ 0-9.-]*[0-9]\\.[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]")
+  set(elem "       [0-3] ${num} ${num}     1\\.000000000000   0\\.000000000000\n")
+  set(listing "^Found relative error [-+.e0-9]+ \\(impulse 1\\)\n${elem}${elem}${elem}${elem}$")
+  vrek_verify_test(${v} fails ARGS --verify-tolerance -1 --verify 4 RC 1 OUT_EMPTY ERR_REGEX "${listing}")
+  vrek_verify_test(${v} fails-real ARGS --verify-tolerance -1 --verify r4 RC 1 OUT_EMPTY ERR_REGEX "${listing}"
+                   SKIP_UNLESS r4)
+  vrek_verify_test(${v} fails-in-order ARGS --verify 8 --verify-tolerance -1 --verify 8 RC 1 OUT_EMPTY
+                   ERR_REGEX "^Found relative error [^\n]*\\(impulse 1\\)\n([^F][^\n]*\n)*$")
+
+  # Problems the library cannot plan, and layouts it may refuse.
+  set(cando "^bench: korrin2/verify:[0-9]+: assertion failed: can_do\\(p\\)\n$")
+  vrek_verify_test(${v} cannot ARGS --verify 0 RC 1 OUT_EMPTY ERR_REGEX "${cando}")
+  vrek_verify_test(${v} cannot-accuracy ARGS --accuracy 0 RC 1 OUT_EMPTY ERR_REGEX "${cando}")
+  foreach(x i8:1:2 ri8:-1 /8:-1 /8:2 i8:2:1 /i8:-1)
+    string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
+    vrek_verify_test(${v} odd-${tag} ARGS --verify ${x} CAN_DO_OR_PASS)
+  endforeach()
+
+  # Every plan the planner makes is verified with the paranoid option.
+  vrek_verify_test(${v} paranoid ARGS -o paranoid -v --verify 64 MIN_LINES 3 FORMAT verify BOUND ${tol} ERR_EMPTY)
+  vrek_verify_test(${v} paranoid-quiet ARGS -o paranoid --verify 64 OUT_EMPTY ERR_EMPTY)
+  vrek_verify_test(${v} paranoid-threads ARGS -o paranoid -o nthreads=2 -v --verify 256 MIN_LINES 3
+                   FORMAT verify BOUND ${tol} ERR_EMPTY)
+
+  # Accuracy against the multi-precision reference.
+  vrek_verify_test(${v} accuracy ARGS --accuracy 8 --impulse-accuracy-rounds 10 --accuracy 8 --accuracy b12
+                   --accuracy 15 --accuracy 64 LINES 5 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY)
+  vrek_verify_test(${v} accuracy-prime ARGS --impulse-accuracy-rounds 10 --accuracy 97 --accuracy b17 LINES 2
+                   FORMAT accuracy BOUND ${acc_small} ERR_EMPTY SKIP_UNLESS 97)
+  vrek_verify_test(${v} accuracy-large ARGS --accuracy 1024 --accuracy 65536 --accuracy 360
+                   LINES 3 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY)
+  vrek_verify_test(${v} accuracy-large-prime ARGS --accuracy 10007 LINES 1 FORMAT accuracy BOUND ${acc_large}
+                   ERR_EMPTY SKIP_UNLESS 10007)
+  vrek_verify_test(${v} accuracy-real ARGS --impulse-accuracy-rounds 10 --accuracy r8 --accuracy rb8
+                   --accuracy r15 LINES 3 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY SKIP_UNLESS r8)
+  vrek_verify_test(${v} accuracy-1 ARGS --accuracy 1
+                   OUT_REGEX "^0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00\n$")
+  vrek_verify_test(${v} accuracy-no-rounds ARGS --accuracy-rounds 0 --accuracy 8
+                   OUT_REGEX "^ *-?nan +-?nan 0\\.00e\\+00 +-?nan +-?nan 0\\.00e\\+00\n$")
+  vrek_verify_test(${v} accuracy-seed ARGS --accuracy 15 LINES 1 FORMAT accuracy BOUND ${acc_small}
+                   REPEAT REPEAT_DIFFERENT --random-seed,2,--accuracy,15)
+  vrek_verify_test(${v} accuracy-twice ARGS --accuracy 15 --accuracy 15 LINES 2 FORMAT accuracy
+                   BOUND ${acc_small})
+  set(rank "^bench: korrin2/verify-dft:[0-9]+: assertion failed: ")
+  vrek_verify_test(${v} accuracy-rank ARGS --accuracy 8x8 RC 1 OUT_EMPTY ERR_REGEX "${rank}p->sz->rnk == 1\n$")
+  vrek_verify_test(${v} accuracy-vector ARGS --accuracy 8*2 RC 1 OUT_EMPTY
+                   ERR_REGEX "${rank}p->vecsz->rnk == 0\n$")
+endforeach()

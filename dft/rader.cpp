@@ -1,0 +1,288 @@
+// The Rader solvers.  dft-rader computes a transform of prime size p as a
+// cyclic convolution of length p - 1: the inputs reordered by powers of a
+// primitive root g, against a table of roots of unity transformed once per
+// wake, through two child transforms of size p - 1.  dft-rader-dit is a
+// decimation-in-time step of radix r (the smallest prime factor) whose
+// r-point butterflies are such convolutions, with the column twiddles folded
+// into the reordering.
+#include <cstdint>
+
+#include "dft/dft.h"
+#include "kernel/configure.h"
+#include "kernel/planner.h"
+#include "kernel/primes.h"
+#include "kernel/print.h"
+#include "kernel/rader.h"
+#include "kernel/trig.h"
+
+namespace X(core) {
+
+namespace {
+
+// Column twiddle tables of dft-rader-dit, keyed (m, r, g).
+rader_table_list rader_twiddles = nullptr;
+
+inline int mul_mod(int a, int b, int p) {
+  return static_cast<int>(static_cast<std::int64_t>(a) * b % p);
+}
+
+struct rader_solver final : solver {
+  plan *make_plan(const problem *p, planner *plnr) const override;
+};
+
+struct rader_dit_solver final : solver {
+  plan *make_plan(const problem *p, planner *plnr) const override;
+};
+
+// The Rader step of prime size n with strides is and os, working from a
+// buffer of the n - 1 reordered inputs.
+struct rader_plan : dft_plan {
+  ~rader_plan() override {
+    plan_destroy(cld_omega);
+    plan_destroy(cld2);
+    plan_destroy(cld1);
+  }
+  void awake(int flag) override { rader_awake(flag); }
+
+  void rader_awake(int flag) {
+    plan_awake(cld1, flag);
+    plan_awake(cld2, flag);
+    if (!flag)
+      rader_omega_release(&omega);
+    else if (!omega)
+      omega = rader_omega_acquire(cld_omega, n, ginv);
+  }
+
+  // With b holding the reordered inputs x[g^k] and (x0r, x0i) = x[0], the
+  // transform of the n points at (ro, io) + k os.  Convolution by the
+  // transform of b times the transformed table, inverted as the forward
+  // transform of the conjugate.
+  void convolve(real *ro, real *io, real *b, real x0r, real x0i) const {
+    const std::ptrdiff_t os = this->os;
+    const int n = this->n;
+    cld1->apply(b, b + 1, ro + os, io + os);
+    // The sum of all inputs.
+    ro[0] = ro[os] + x0r;
+    io[0] = io[os] + x0i;
+    const real *W = omega;
+    for (int k = 0; k < n - 1; ++k) {
+      real *pr = ro + (k + 1) * os, *pi = io + (k + 1) * os;
+      const real R = *pr, I = *pi, c = W[2 * k], s = W[2 * k + 1];
+      *pr = c * R - s * I;
+      *pi = -(s * R + c * I);
+    }
+    ro[os] = ro[os] + x0r;
+    io[os] = io[os] - x0i;
+    cld2->apply(ro + os, io + os, b, b + 1);
+    // Output g^-k receives element k, conjugated back.
+    for (int k = 0, h = 1; k < n - 1; ++k, h = mul_mod(h, ginv, n)) {
+      ro[h * os] = b[2 * k];
+      io[h * os] = -b[2 * k + 1];
+    }
+  }
+
+  void print_head(printer *p, const char *name) const {
+    p->print("(%s-%d%ois=%oos=%(%p%)", name, n, is, os, cld1);
+    if (cld2 != cld1) p->print("%(%p%)", cld2);
+    if (cld_omega != cld1 && cld_omega != cld2) p->print("%(%p%)", cld_omega);
+  }
+
+  dft_plan *cld1 = nullptr;  // size n - 1: buffer to output
+  dft_plan *cld2 = nullptr;  // size n - 1: output to buffer
+  real *omega = nullptr;     // the transformed table, while awake
+  int n = 0;
+  int g = 0, ginv = 0;
+  int is = 0, os = 0;
+  dft_plan *cld_omega = nullptr;  // transforms the table at wake time
+};
+
+struct dft_rader_plan final : rader_plan {
+  void apply(real *ri, real *ii, real *ro, real *io) override {
+    const int p = n;
+    const std::ptrdiff_t is = this->is;
+    real *b = kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1));
+    // Every input is read before the first output is written, so the plan
+    // serves in place too.
+    for (int k = 0, e = 1; k < p - 1; ++k, e = mul_mod(e, g, p)) {
+      b[2 * k] = ri[e * is];
+      b[2 * k + 1] = ii[e * is];
+    }
+    convolve(ro, io, b, ri[0], ii[0]);
+    kernel_free(b);
+  }
+
+  void print(printer *p) const override {
+    print_head(p, "dft-rader");
+    p->putchr(')');
+  }
+};
+
+struct rader_dit_plan final : rader_plan {
+  ~rader_dit_plan() override { plan_destroy(cld); }
+
+  void awake(int flag) override {
+    plan_awake(cld, flag);
+    if (flag) {
+      W = rader_table_find(m, n, g, &rader_twiddles);
+      if (!W) {
+        W = make_twiddles();
+        rader_table_insert(m, n, g, W, &rader_twiddles);
+      }
+    } else {
+      rader_table_release(W, &rader_twiddles);
+      W = nullptr;
+    }
+    rader_awake(flag);
+  }
+
+  // Entry i (r - 1) + j: the twiddle of point g^j in column i.
+  real *make_twiddles() const {
+    const int r = n, nn = r * m;
+    real *T = kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1) * m);
+    for (int i = 0; i < m; ++i)
+      for (int j = 0, e = 1; j < r - 1; ++j, e = mul_mod(e, g, r)) {
+        const std::size_t at = 2 * (static_cast<std::size_t>(i) * (r - 1) + j);
+        T[at] = static_cast<real>(cos2pi(i * e, nn));
+        T[at + 1] = static_cast<real>(-sin2pi(i * e, nn));
+      }
+    return T;
+  }
+
+  void apply(real *ri, real *ii, real *ro, real *io) override {
+    cld->apply(ri, ii, ro, io);
+    const int r = n;
+    const std::ptrdiff_t s = os;  // along a column
+    real *b = kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1));
+    for (int i = 0; i < m; ++i) {
+      real *cr = ro + i * static_cast<std::ptrdiff_t>(dit_os);
+      real *ci = io + i * static_cast<std::ptrdiff_t>(dit_os);
+      const real *T = W + 2 * static_cast<std::ptrdiff_t>(i) * (r - 1);
+      for (int j = 0, e = 1; j < r - 1; ++j, e = mul_mod(e, g, r)) {
+        const real R = cr[e * s], I = ci[e * s], c = T[2 * j], d = T[2 * j + 1];
+        b[2 * j] = c * R - d * I;
+        b[2 * j + 1] = c * I + d * R;
+      }
+      convolve(cr, ci, b, cr[0], ci[0]);
+    }
+    kernel_free(b);
+  }
+
+  void print(printer *p) const override {
+    print_head(p, "dft-rader-dit");
+    p->print("%(%p%))", cld);
+  }
+
+  dft_plan *cld = nullptr;  // the decimation-in-time child
+  real *W = nullptr;        // column twiddles, while awake
+  int dit_os = 0;           // the problem's output stride
+  int m = 0;
+};
+
+// Plans the children of a Rader step of prime size p in place along the
+// output (ro, io) + k os.  The output side of the children is marked for
+// mark_stride, the step between the columns it runs at.
+int rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, real *ro, real *io,
+                        int mark_stride) {
+  real *buf = kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1));
+  real *cro = misalign_mark(ro + os, mark_stride), *cio = misalign_mark(io + os, mark_stride);
+
+  plan *cld1 = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, os), tensor_create_0d(), buf,
+                                         buf + 1, cro, cio));
+  plan *cld2 = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, os, 2), tensor_create_0d(), cro,
+                                         cio, buf, buf + 1));
+  // The table's transform runs once per wake: costed from its counts.
+  plnr->planner_flags |= ESTIMATE;
+  plan *cld_omega = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, 2), tensor_create_0d(), buf,
+                                         buf + 1, buf, buf + 1));
+  kernel_free(buf);
+  if (!cld1 || !cld2 || !cld_omega) {
+    plan_destroy(cld_omega);
+    plan_destroy(cld2);
+    plan_destroy(cld1);
+    return 0;
+  }
+
+  pln->cld1 = static_cast<dft_plan *>(cld1);
+  pln->cld2 = static_cast<dft_plan *>(cld2);
+  pln->cld_omega = static_cast<dft_plan *>(cld_omega);
+  pln->omega = nullptr;
+  pln->n = p;
+  pln->is = is;
+  pln->os = os;
+  pln->g = primitive_root(p);
+  pln->ginv = power_mod(pln->g, p - 2, p);
+
+  op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);
+  pln->ops.add += 2.0 * p + 2;
+  pln->ops.mul += 4.0 * p - 4;
+  pln->ops.other += 14.0 * p - 8;
+  return 1;
+}
+
+int applicable_rank1(const problem *p_, const planner *plnr) {
+  if (plnr->planner_flags & PRUNE_POOR) return 0;
+  if (!problem_is_dft(p_)) return 0;
+  const dft_problem *p = static_cast<const dft_problem *>(p_);
+  return p->sz->rnk == 1 && p->vecsz->rnk == 0;
+}
+
+plan *rader_solver::make_plan(const problem *p_, planner *plnr) const {
+  if (!applicable_rank1(p_, plnr)) return nullptr;
+  const dft_problem *p = static_cast<const dft_problem *>(p_);
+  const tensor_dim &d = p->sz->dims[0];
+  if (!is_prime(d.n)) return nullptr;
+
+  dft_rader_plan *pln = new dft_rader_plan;
+  if (!rader_make_children(pln, plnr, d.n, d.is, d.os, p->ro, p->io, 0)) {
+    delete pln;
+    return nullptr;
+  }
+  return pln;
+}
+
+plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
+  if (!applicable_rank1(p_, plnr)) return nullptr;
+  const dft_problem *p = static_cast<const dft_problem *>(p_);
+  const tensor_dim &d = p->sz->dims[0];
+  if (d.n <= 1) return nullptr;
+  const int r = first_divisor(d.n), m = d.n / r;
+
+  // r transforms of size m of the decimated inputs, one after another; a
+  // copy when n is prime.
+  plan *cld = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                         tensor_create_1d(r, d.is, m * d.os), p->ri, p->ii, p->ro,
+                                         p->io));
+  if (!cld) return nullptr;
+
+  // The Rader step runs in place down every column: its children, planned
+  // at column 0, also run at the offsets of the other columns.
+  rader_dit_plan *pln = new rader_dit_plan;
+  if (!rader_make_children(pln, plnr, r, m * d.os, m * d.os, p->ro, p->io, d.os)) {
+    plan_destroy(cld);
+    delete pln;
+    return nullptr;
+  }
+  pln->cld = static_cast<dft_plan *>(cld);
+  pln->W = nullptr;
+  pln->dit_os = d.os;
+  pln->m = m;
+
+  pln->ops.add += 2.0 * r - 2;
+  pln->ops.mul += 4.0 * r - 4;
+  op_counts column = pln->ops;
+  op_counts_madd(m, &column, &cld->ops, &pln->ops);
+  return pln;
+}
+
+}  // namespace
+
+void X(dft_rader_register)(planner *plnr) {
+  solver_register(plnr, new rader_solver);
+  solver_register(plnr, new rader_dit_solver);
+}
+
+}  // namespace X(core)

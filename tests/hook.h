@@ -1,0 +1,28 @@
+// The state the product hooks share with the planner hook.
+#ifndef VREK_TESTS_HOOK_H
+#define VREK_TESTS_HOOK_H
+
+#include "api/vrek.h"
+#include "korrin2/bench.h"
+
+namespace X(core) {
+
+struct problem;
+
+extern int use_paranoid;
+// The plan being measured or verified.
+extern X(plan) the_plan;
+
+// Sets the global planner's hook to the bench planner hook, and back to none.
+void planner_hook_install();
+void planner_hook_uninstall();
+
+// A harness record over the library problem's own arrays, or null when the
+// harness cannot verify the problem.  Release it with
+// bench_problem_release_converted.
+bench_problem *problem_to_bench_problem(const problem *p);
+void bench_problem_release_converted(bench_problem *bp);
+
+}  // namespace X(core)
+
+#endif
