@@ -328,6 +328,15 @@ TEST_F(Transforms, SplitArrays) {
     }
 }
 
+TEST_F(Transforms, ThreadedPlans) {
+  X(plan_with_nthreads)(4);
+  for (int f : {VREK_ESTIMATE, VREK_MEASURE}) {
+    for (int n : {1024, 960, 4096}) run(dft_1d(n, false, -1), f);
+    run(dft_1d(4096, true, 1), f);
+  }
+  run(dft_1d(65536, false, 1), VREK_ESTIMATE, 8);
+}
+
 TEST_F(Transforms, EmptyBatchPlansAndWritesNothing) {
   std::vector<real> in(64, 1), out(64, std::numeric_limits<real>::quiet_NaN());
   const int n[] = {8};

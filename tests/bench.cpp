@@ -19,16 +19,16 @@
 
 namespace X(core) {
 
+int bench_flags = 0;
 int use_paranoid = 0;
+int use_wisdom = 0;
+int use_amnesia = 0;
+int thread_count = 1;
 X(plan) the_plan = nullptr;
 
 namespace {
 
-int bench_flags = 0;
-int use_wisdom = 0;
-int use_amnesia = 0;
 int wisdom_read_done = 0;
-int thread_count = 1;
 const char wisdom_file_name[] = "wis.dat";
 
 const char *info_version() {
