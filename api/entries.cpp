@@ -123,6 +123,20 @@ bool guru_extent_ok(int rank, const guru_dim *dims, int howmany_rank,
   return e.ok;
 }
 
+// Checks a guru request and builds its size and loop tensors, strides
+// scaled by (is_scale, os_scale); false, with no tensors, when it is refused.
+bool guru_tensors(int rank, const guru_dim *dims, int howmany_rank,
+                  const guru_dim *howmany_dims, int is_scale, int os_scale,
+                  tensor **sz, tensor **vecsz) {
+  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return false;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, is_scale, os_scale))
+    return false;
+  *sz = tensor_create_from_tensor_dims(rank, dims, is_scale, os_scale);
+  *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, is_scale,
+                                          os_scale);
+  return true;
+}
+
 // The physical lengths of one side of an r2c or c2r many call without an
 // embedding array: the last length is n/2+1 complex elements on the complex
 // side, 2(n/2+1) reals on the real side in place, n itself out of place.
@@ -139,6 +153,52 @@ real *mark(real *p, int flags) {
   return misalign_mark(p, (flags & VREK_UNALIGNED) ? 1 : 0);
 }
 
+// One problem from the tensors and the marked pointers, planned and wrapped.
+X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
+                        real *ro, real *io, int flags) {
+  return public_plan_create(
+      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
+                                   mark(ro, flags), mark(io, flags)),
+      flags);
+}
+
+// r is the real array, (rio, iio) the complex one.  A c2r out of place may
+// overwrite its input.
+X(plan) rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio,
+                          real *iio, rdft_kind kind, int flags) {
+  if (kind == HC2R && r != rio) flags |= VREK_DESTROY_INPUT;
+  return public_plan_create(
+      rdft2_problem_create_consuming(sz, vecsz, mark(r, flags), mark(rio, flags),
+                                     mark(iio, flags), kind),
+      flags);
+}
+
+// The many form of r2c (R2HC: in real, out complex) and of c2r (HC2R: the
+// other way round); strides and distances on the complex side count complex
+// elements.
+X(plan) many_rdft2(int rank, const int *n, int howmany, real *in,
+                   const int *inembed, int istride, int idist, real *out,
+                   const int *onembed, int ostride, int odist, rdft_kind kind,
+                   int flags) {
+  if (!many_args_ok(rank, n, howmany)) return nullptr;
+  const bool r2c = kind == R2HC;
+  real *r = r2c ? in : out, *rio, *iio;
+  complex_array_split(-1, r2c ? out : in, &rio, &iio);
+  const bool in_place = r == rio;
+  const int is_scale = r2c ? 1 : 2, os_scale = r2c ? 2 : 1;
+  const nphys pin{inembed, n, rank, rdft2_pad_last(rank, n, inembed, in_place, !r2c)};
+  const nphys pout{onembed, n, rank, rdft2_pad_last(rank, n, onembed, in_place, r2c)};
+  const int64_t is = int64_t{istride} * is_scale, os = int64_t{ostride} * os_scale;
+  extent e;
+  rowmajor_extent(&e, rank, n, pin, pout, is, os);
+  e.dim(howmany, int64_t{idist} * is_scale, int64_t{odist} * os_scale);
+  if (!e.ok || !fits_int(pin.last) || !fits_int(pout.last)) return nullptr;
+
+  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, is, os);
+  tensor *vecsz = tensor_create_1d(howmany, idist * is_scale, odist * os_scale);
+  return rdft2_plan_create(sz, vecsz, r, rio, iio, kind, flags);
+}
+
 rdft_kind *r2r_kind_map(int rank, const X(r2r_kind) * kind) {
   static const rdft_kind map[] = {R2HC,    HC2R,    DHT,     REDFT00,
                                   REDFT01, REDFT10, REDFT11, RODFT00,
@@ -147,6 +207,17 @@ rdft_kind *r2r_kind_map(int rank, const X(r2r_kind) * kind) {
   for (int i = 0; i < rank; ++i)
     k[i] = (kind[i] >= 0 && kind[i] <= 10) ? map[kind[i]] : R2HC;
   return k;
+}
+
+
+X(plan) r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out,
+                        int rank, const X(r2r_kind) * kind, int flags) {
+  rdft_kind *k = r2r_kind_map(rank, kind);
+  X(plan) p = public_plan_create(
+      rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
+      flags);
+  kernel_free(k);
+  return p;
 }
 
 }  // namespace
@@ -175,10 +246,7 @@ X(plan) X(plan_many_dft)(int rank, const int *n, int howmany, real *in,
   tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride},
                                       2 * int64_t{ostride});
   tensor *vecsz = tensor_create_1d(howmany, 2 * idist, 2 * odist);
-  return public_plan_create(
-      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
-                                   mark(ro, flags), mark(io, flags)),
-      flags);
+  return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
 X(plan) X(plan_dft)(int rank, const int *n, real *in, real *out, int sign,
@@ -207,30 +275,22 @@ X(plan) X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, int sign,
 X(plan) X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
                          const guru_dim *howmany_dims, real *in, real *out,
                          int sign, int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 2, 2)) return nullptr;
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 2, &sz, &vecsz))
+    return nullptr;
   real *ri, *ii, *ro, *io;
   complex_array_split(sign, in, &ri, &ii);
   complex_array_split(sign, out, &ro, &io);
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 2, 2);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 2, 2);
-  return public_plan_create(
-      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
-                                   mark(ro, flags), mark(io, flags)),
-      flags);
+  return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
 X(plan) X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
                                const guru_dim *howmany_dims, real *ri,
                                real *ii, real *ro, real *io, int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
-  return public_plan_create(
-      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
-                                   mark(ro, flags), mark(io, flags)),
-      flags);
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
+    return nullptr;
+  return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
 // -------------------------------------------------------------- r2c and c2r
@@ -239,23 +299,8 @@ X(plan) X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in,
                              const int *inembed, int istride, int idist,
                              real *out, const int *onembed, int ostride,
                              int odist, int flags) {
-  if (!many_args_ok(rank, n, howmany)) return nullptr;
-  real *ro, *io;
-  complex_array_split(-1, out, &ro, &io);
-  const bool in_place = in == ro;
-  const nphys pin{inembed, n, rank, rdft2_pad_last(rank, n, inembed, in_place, false)};
-  const nphys pout{onembed, n, rank, rdft2_pad_last(rank, n, onembed, in_place, true)};
-  extent e;
-  rowmajor_extent(&e, rank, n, pin, pout, istride, 2 * int64_t{ostride});
-  e.dim(howmany, idist, 2 * int64_t{odist});
-  if (!e.ok || !fits_int(pin.last) || !fits_int(pout.last)) return nullptr;
-
-  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, istride, 2 * int64_t{ostride});
-  tensor *vecsz = tensor_create_1d(howmany, idist, 2 * odist);
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(in, flags), mark(ro, flags),
-                                     mark(io, flags), R2HC),
-      flags);
+  return many_rdft2(rank, n, howmany, in, inembed, istride, idist, out, onembed,
+                    ostride, odist, R2HC, flags);
 }
 
 X(plan) X(plan_dft_r2c)(int rank, const int *n, real *in, real *out, int flags) {
@@ -282,54 +327,30 @@ X(plan) X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out,
 X(plan) X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
                              const guru_dim *howmany_dims, real *in, real *out,
                              int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 2)) return nullptr;
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 2, &sz, &vecsz))
+    return nullptr;
   real *ro, *io;
   complex_array_split(-1, out, &ro, &io);
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 2);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 2);
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(in, flags), mark(ro, flags),
-                                     mark(io, flags), R2HC),
-      flags);
+  return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
 }
 
 X(plan) X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims,
                                    int howmany_rank,
                                    const guru_dim *howmany_dims, real *in,
                                    real *ro, real *io, int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(in, flags), mark(ro, flags),
-                                     mark(io, flags), R2HC),
-      flags);
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
+    return nullptr;
+  return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
 }
 
 X(plan) X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in,
                              const int *inembed, int istride, int idist,
                              real *out, const int *onembed, int ostride,
                              int odist, int flags) {
-  if (!many_args_ok(rank, n, howmany)) return nullptr;
-  real *ri, *ii;
-  complex_array_split(-1, in, &ri, &ii);
-  const bool in_place = out == ri;
-  const nphys pin{inembed, n, rank, rdft2_pad_last(rank, n, inembed, in_place, true)};
-  const nphys pout{onembed, n, rank, rdft2_pad_last(rank, n, onembed, in_place, false)};
-  extent e;
-  rowmajor_extent(&e, rank, n, pin, pout, 2 * int64_t{istride}, ostride);
-  e.dim(howmany, 2 * int64_t{idist}, odist);
-  if (!e.ok || !fits_int(pin.last) || !fits_int(pout.last)) return nullptr;
-
-  if (!in_place) flags |= VREK_DESTROY_INPUT;
-  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride}, ostride);
-  tensor *vecsz = tensor_create_1d(howmany, 2 * idist, odist);
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(out, flags), mark(ri, flags),
-                                     mark(ii, flags), HC2R),
-      flags);
+  return many_rdft2(rank, n, howmany, in, inembed, istride, idist, out, onembed,
+                    ostride, odist, HC2R, flags);
 }
 
 X(plan) X(plan_dft_c2r)(int rank, const int *n, real *in, real *out, int flags) {
@@ -356,32 +377,22 @@ X(plan) X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out,
 X(plan) X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
                              const guru_dim *howmany_dims, real *in, real *out,
                              int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 2, 1)) return nullptr;
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 1, &sz, &vecsz))
+    return nullptr;
   real *ri, *ii;
   complex_array_split(-1, in, &ri, &ii);
-  if (out != ri) flags |= VREK_DESTROY_INPUT;
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 2, 1);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 2, 1);
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(out, flags), mark(ri, flags),
-                                     mark(ii, flags), HC2R),
-      flags);
+  return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
 }
 
 X(plan) X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims,
                                    int howmany_rank,
                                    const guru_dim *howmany_dims, real *ri,
                                    real *ii, real *out, int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
-  if (out != ri) flags |= VREK_DESTROY_INPUT;
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(out, flags), mark(ri, flags),
-                                     mark(ii, flags), HC2R),
-      flags);
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
+    return nullptr;
+  return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
 }
 
 // --------------------------------------------------------------------- r2r
@@ -399,12 +410,7 @@ X(plan) X(plan_many_r2r)(int rank, const int *n, int howmany, real *in,
 
   tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, istride, ostride);
   tensor *vecsz = tensor_create_1d(howmany, idist, odist);
-  rdft_kind *k = r2r_kind_map(rank, kind);
-  X(plan) p = public_plan_create(
-      rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
-      flags);
-  kernel_free(k);
-  return p;
+  return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
 }
 
 X(plan) X(plan_r2r)(int rank, const int *n, real *in, real *out,
@@ -437,16 +443,10 @@ X(plan) X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out,
 X(plan) X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
                          const guru_dim *howmany_dims, real *in, real *out,
                          const X(r2r_kind) * kind, int flags) {
-  if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return nullptr;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, 1, 1)) return nullptr;
-  tensor *sz = tensor_create_from_tensor_dims(rank, dims, 1, 1);
-  tensor *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, 1, 1);
-  rdft_kind *k = r2r_kind_map(rank, kind);
-  X(plan) p = public_plan_create(
-      rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
-      flags);
-  kernel_free(k);
-  return p;
+  tensor *sz, *vecsz;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
+    return nullptr;
+  return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
 }
 
 }  // extern "C"
