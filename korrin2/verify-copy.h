@@ -83,6 +83,27 @@ inline bench_real *verifier_array(int N) {
   return static_cast<bench_real *>(bench_malloc_array(N, 2 * sizeof(bench_real)));
 }
 
+// The seven packed arrays of N complex elements that the verification
+// tests of one problem work in, freed together.
+struct verifier_arrays {
+  explicit verifier_arrays(int N)
+      : inA(verifier_array(N)), inB(verifier_array(N)), inC(verifier_array(N)), outA(verifier_array(N)),
+        outB(verifier_array(N)), outC(verifier_array(N)), tmp(verifier_array(N)) {}
+  ~verifier_arrays() {
+    bench_free(tmp);
+    bench_free(outC);
+    bench_free(outB);
+    bench_free(outA);
+    bench_free(inC);
+    bench_free(inB);
+    bench_free(inA);
+  }
+  verifier_arrays(const verifier_arrays &) = delete;
+  verifier_arrays &operator=(const verifier_arrays &) = delete;
+
+  bench_real *inA, *inB, *inC, *outA, *outB, *outC, *tmp;
+};
+
 }  // namespace X(core)
 
 #endif

@@ -133,9 +133,9 @@ void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e) {
   if (rounds == 0) rounds = 20;
   const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
   const int N = n * vecn;
-  bench_real *inA = verifier_array(N), *inB = verifier_array(N), *inC = verifier_array(N);
-  bench_real *outA = verifier_array(N), *outB = verifier_array(N), *outC = verifier_array(N);
-  bench_real *tmp = verifier_array(N);
+  verifier_arrays v(N);
+  bench_real *inA = v.inA, *inB = v.inB, *inC = v.inC, *outA = v.outA, *outB = v.outB, *outC = v.outC,
+             *tmp = v.tmp;
 
   e->impulse = impulse_test(&k, n, vecn, inA, inB, inC, outA, outB, outC, tmp, rounds, tol);
   // the closure reads only the real parts (forward) or the Hermitian half
@@ -148,14 +148,6 @@ void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e) {
   if (!p->in_place && !p->destroy_input)
     preserves_input_test(&k, p->sign < 0 ? complex_array_make_real : complex_array_make_hermitian_1d, N, inA,
                          inB, outB, rounds);
-
-  bench_free(tmp);
-  bench_free(outC);
-  bench_free(outB);
-  bench_free(outA);
-  bench_free(inC);
-  bench_free(inB);
-  bench_free(inA);
 }
 
 void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t) {
