@@ -28,28 +28,30 @@ void accuracy_problem(bench_problem *p, int rounds, int impulse_rounds) {
   bench_printf("%6.2e %6.2e %6.2e %6.2e %6.2e %6.2e\n", t[0], t[1], t[2], t[3], t[4], t[5]);
 }
 
-void verify_run(const char *text, int rounds, double tol) {
+namespace {
+
+// Parses, sets up and checks one problem, then takes it down again.
+template <class Check>
+void run_one(const char *text, Check check) {
   bench_problem *p = bench_problem_parse(text);
   BENCH_ASSERT(can_do(p));
   BENCH_ASSERT(p->kind != PROBLEM_R2R);
   bench_problem_alloc(p);
   bench_problem_zero(p);
   hook_setup(p);
-  verify_problem(p, rounds, tol);
+  check(p);
   hook_done(p);
   bench_problem_destroy(p);
 }
 
+}  // namespace
+
+void verify_run(const char *text, int rounds, double tol) {
+  run_one(text, [&](bench_problem *p) { verify_problem(p, rounds, tol); });
+}
+
 void accuracy_run(const char *text, int rounds, int impulse_rounds) {
-  bench_problem *p = bench_problem_parse(text);
-  BENCH_ASSERT(can_do(p));
-  BENCH_ASSERT(p->kind != PROBLEM_R2R);
-  bench_problem_alloc(p);
-  bench_problem_zero(p);
-  hook_setup(p);
-  accuracy_problem(p, rounds, impulse_rounds);
-  hook_done(p);
-  bench_problem_destroy(p);
+  run_one(text, [&](bench_problem *p) { accuracy_problem(p, rounds, impulse_rounds); });
 }
 
 }  // namespace X(core)
