@@ -9,23 +9,16 @@
 #include <vector>
 
 #include "api/api.h"
+#include "check/tensor_check.h"
 #include "dft/dft.h"
 #include "kernel/planner.h"
 #include "kernel/tensor.h"
 #include "rdft/rdft.h"
 
 using namespace X(core);
+using namespace tensor_check;
 
 namespace {
-
-struct dim3 {
-  int n, is, os;
-  bool operator==(const dim3 &o) const { return n == o.n && is == o.is && os == o.os; }
-};
-void PrintTo(const dim3 &d, std::ostream *os) {
-  *os << "(" << d.n << " " << d.is << " " << d.os << ")";
-}
-using dims = std::vector<dim3>;
 
 // The last problem offered to the spy.
 struct seen_problem {
@@ -38,13 +31,6 @@ struct seen_problem {
   uint32_t problem_flags = 0;
 };
 seen_problem g_seen;
-
-dims dims_of(const tensor *t) {
-  dims d;
-  if (FINITE_RNK(t->rnk))
-    for (int i = 0; i < t->rnk; ++i) d.push_back({t->dims[i].n, t->dims[i].is, t->dims[i].os});
-  return d;
-}
 
 struct spy_solver final : solver {
   plan *make_plan(const problem *p, planner *plnr) const override {

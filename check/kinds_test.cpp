@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/tensor_check.h"
 #include "dft/dft.h"
 #include "kernel/kernel.h"
 #include "kernel/md5.h"
@@ -15,33 +16,13 @@
 #include "rdft/rdft.h"
 
 using namespace X(core);
-
-namespace X(core) {
-inline bool operator==(const tensor_dim &a, const tensor_dim &b) {
-  return a.n == b.n && a.is == b.is && a.os == b.os;
-}
-inline void PrintTo(const tensor_dim &d, std::ostream *os) {
-  *os << "(" << d.n << " " << d.is << " " << d.os << ")";
-}
-}  // namespace X(core)
+using namespace tensor_check;
 
 namespace {
 
-using dims = std::vector<tensor_dim>;
 constexpr int R = static_cast<int>(sizeof(real));
 // address_alignment of an aligned address plus one real.
 constexpr int A1 = VREK_SIMD ? R : 0;
-
-tensor *make(const dims &d) {
-  tensor *t = tensor_create(static_cast<int>(d.size()));
-  for (std::size_t i = 0; i < d.size(); ++i) t->dims[i] = d[i];
-  return t;
-}
-
-dims dims_of(const tensor *t) {
-  if (!FINITE_RNK(t->rnk)) return {};
-  return dims(t->dims, t->dims + t->rnk);
-}
 
 // Array addresses for problems that are only hashed and printed: made from
 // integers, 16-byte aligned, never dereferenced.

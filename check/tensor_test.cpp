@@ -5,35 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "check/tensor_check.h"
 #include "kernel/kernel.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
 
 using namespace X(core);
-
-namespace X(core) {
-inline bool operator==(const tensor_dim &a, const tensor_dim &b) {
-  return a.n == b.n && a.is == b.is && a.os == b.os;
-}
-inline void PrintTo(const tensor_dim &d, std::ostream *os) {
-  *os << "(" << d.n << " " << d.is << " " << d.os << ")";
-}
-}  // namespace X(core)
+using namespace tensor_check;
 
 namespace {
-
-using dims = std::vector<tensor_dim>;
-
-tensor *make(const dims &d) {
-  tensor *t = tensor_create(static_cast<int>(d.size()));
-  for (std::size_t i = 0; i < d.size(); ++i) t->dims[i] = d[i];
-  return t;
-}
-
-dims dims_of(const tensor *t) {
-  if (!FINITE_RNK(t->rnk)) return {};
-  return dims(t->dims, t->dims + t->rnk);
-}
 
 std::string text(const tensor *t) {
   std::string out;
