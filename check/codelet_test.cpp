@@ -60,6 +60,13 @@ struct Memory {
   // The middle of a region, so negative strides stay inside.
   real *base(int region) { return buf.data() + std::size_t(region) * kRegion + kRegion / 2; }
   std::ptrdiff_t offset(const real *p) const { return p - buf.data(); }
+  // How many reals outside the written offsets differ from before.
+  int changed_outside(const std::vector<real> &before, const std::set<std::ptrdiff_t> &written) const {
+    int touched = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &buf[i], sizeof(real)) != 0) ++touched;
+    return touched;
+  }
 };
 
 // A stride table whose entry 0 is poisoned: a kernel reading it fails.
@@ -164,10 +171,7 @@ TEST_P(DirectKernel, MatchesNaiveDftAndTouchesNothingElse) {
       err = std::max(err, std::fabs(io[at] - want[t][k].im));
     }
   EXPECT_LE(err, tolerance(n) * scale) << m.name << " " << c.label;
-  int touched = 0;
-  for (std::size_t i = 0; i < before.size(); ++i)
-    if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &mem.buf[i], sizeof(real)) != 0) ++touched;
-  EXPECT_EQ(touched, 0) << m.name << " " << c.label;
+  EXPECT_EQ(mem.changed_outside(before, written), 0) << m.name << " " << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, DirectKernel, ::testing::ValuesIn(direct_runs()),
@@ -320,10 +324,7 @@ TEST_P(TwiddleKernel, MatchesTheTwiddledDft) {
       err = std::max(err, std::max(std::fabs(ri[at] - want[j][q].re), std::fabs(ii[at] - want[j][q].im)));
     }
   EXPECT_LE(err, tolerance(n) * scale) << tm.name << " " << c.label;
-  int touched = 0;
-  for (std::size_t i = 0; i < before.size(); ++i)
-    if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &mem.buf[i], sizeof(real)) != 0) ++touched;
-  EXPECT_EQ(touched, 0) << tm.name << " " << c.label;
+  EXPECT_EQ(mem.changed_outside(before, written), 0) << tm.name << " " << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, TwiddleKernel, ::testing::ValuesIn(twiddle_runs()),
@@ -407,10 +408,7 @@ TEST_P(SquareKernel, RowTransformsTwiddledAndTransposed) {
         err = std::max(err, std::max(std::fabs(ri[at] - w.re), std::fabs(ii[at] - w.im)));
       }
   EXPECT_LE(err, tolerance(n) * scale) << sm.name;
-  int touched = 0;
-  for (std::size_t i = 0; i < before.size(); ++i)
-    if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &mem.buf[i], sizeof(real)) != 0) ++touched;
-  EXPECT_EQ(touched, 0) << sm.name;
+  EXPECT_EQ(mem.changed_outside(before, written), 0) << sm.name;
 
   Memory idle(2);
   std::vector<real> untouched = idle.buf;
