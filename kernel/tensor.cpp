@@ -100,21 +100,22 @@ int tensor_max_index(const tensor *t) {
   return static_cast<int>(sum);
 }
 
-int tensor_min_istride(const tensor *t) {
+namespace {
+
+// The smallest magnitude of one of the strides (is or os) over the dims.
+int min_abs_stride(const tensor *t, int tensor_dim::*stride) {
   VREK_ASSERT(FINITE_RNK(t->rnk));
   if (t->rnk == 0) return 0;
-  int64_t s = abs64(t->dims[0].is);
-  for (int i = 1; i < t->rnk; ++i) s = std::min(s, abs64(t->dims[i].is));
+  int64_t s = abs64(t->dims[0].*stride);
+  for (int i = 1; i < t->rnk; ++i) s = std::min(s, abs64(t->dims[i].*stride));
   return checked_int(s);
 }
 
-int tensor_min_ostride(const tensor *t) {
-  VREK_ASSERT(FINITE_RNK(t->rnk));
-  if (t->rnk == 0) return 0;
-  int64_t s = abs64(t->dims[0].os);
-  for (int i = 1; i < t->rnk; ++i) s = std::min(s, abs64(t->dims[i].os));
-  return checked_int(s);
-}
+}  // namespace
+
+int tensor_min_istride(const tensor *t) { return min_abs_stride(t, &tensor_dim::is); }
+
+int tensor_min_ostride(const tensor *t) { return min_abs_stride(t, &tensor_dim::os); }
 
 int tensor_min_stride(const tensor *t) {
   return imin(tensor_min_istride(t), tensor_min_ostride(t));
