@@ -170,6 +170,24 @@ X(guru_dim) *guru_dims(const bench_tensor *t) {
   return d;
 }
 
+// The guru dimensions of a problem's sizes and loops, freed together.
+struct guru_args {
+  explicit guru_args(const bench_problem *p)
+      : rank(p->sz->rnk), dims(guru_dims(p->sz)), howmany_rank(p->vecsz->rnk),
+        howmany_dims(guru_dims(p->vecsz)) {}
+  ~guru_args() {
+    bench_free(dims);
+    bench_free(howmany_dims);
+  }
+  guru_args(const guru_args &) = delete;
+  guru_args &operator=(const guru_args &) = delete;
+
+  int rank;
+  X(guru_dim) *dims;
+  int howmany_rank;
+  X(guru_dim) *howmany_dims;
+};
+
 int *lengths(const bench_tensor *t) {
   auto *n = static_cast<int *>(bench_malloc_array(t->rnk, sizeof(int)));
   for (int i = 0; i < t->rnk; ++i) n[i] = t->dims[i].n;
@@ -257,12 +275,9 @@ X(plan) make_plan_dft(bench_problem *p, int flags) {
       break;
     }
     case entry::guru: {
-      X(guru_dim) *dims = guru_dims(sz);
-      X(guru_dim) *vdims = guru_dims(vecsz);
+      const guru_args g(p);
       say("plan_guru_dft");
-      pln = X(plan_guru_dft)(sz->rnk, dims, vecsz->rnk, vdims, p->in, p->out, p->sign, flags);
-      bench_free(dims);
-      bench_free(vdims);
+      pln = X(plan_guru_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, p->sign, flags);
       break;
     }
   }
@@ -274,12 +289,9 @@ X(plan) make_plan_dft_split(bench_problem *p, int flags) {
   bench_real *ri, *ii, *ro, *io;
   split_pointers(p->sign, n, p->in, p->in_imag, &ri, &ii);
   split_pointers(p->sign, n, p->out, p->out_imag, &ro, &io);
-  X(guru_dim) *dims = guru_dims(p->sz);
-  X(guru_dim) *vdims = guru_dims(p->vecsz);
+  const guru_args g(p);
   say("plan_guru_split_dft");
-  X(plan) pln = X(plan_guru_split_dft)(p->sz->rnk, dims, p->vecsz->rnk, vdims, ri, ii, ro, io, flags);
-  bench_free(dims);
-  bench_free(vdims);
+  X(plan) pln = X(plan_guru_split_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, ri, ii, ro, io, flags);
   return pln;
 }
 
@@ -326,13 +338,10 @@ X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
       break;
     }
     case entry::guru: {
-      X(guru_dim) *dims = guru_dims(sz);
-      X(guru_dim) *vdims = guru_dims(vecsz);
+      const guru_args g(p);
       say(r2c ? "plan_guru_dft_r2c" : "plan_guru_dft_c2r");
-      pln = r2c ? X(plan_guru_dft_r2c)(sz->rnk, dims, vecsz->rnk, vdims, p->in, p->out, flags)
-                : X(plan_guru_dft_c2r)(sz->rnk, dims, vecsz->rnk, vdims, p->in, p->out, flags);
-      bench_free(dims);
-      bench_free(vdims);
+      pln = r2c ? X(plan_guru_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags)
+                : X(plan_guru_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags);
       break;
     }
   }
@@ -341,20 +350,17 @@ X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
 
 X(plan) make_plan_real_split(bench_problem *p, int flags) {
   int h = halfcomplex_total_size(p);
-  X(guru_dim) *dims = guru_dims(p->sz);
-  X(guru_dim) *vdims = guru_dims(p->vecsz);
+  const guru_args g(p);
   X(plan) pln;
   if (p->sign < 0) {
     bench_real *io = p->out_imag ? p->out_imag : reals_after(p->out, h);
     say("plan_guru_split_dft_r2c");
-    pln = X(plan_guru_split_dft_r2c)(p->sz->rnk, dims, p->vecsz->rnk, vdims, p->in, p->out, io, flags);
+    pln = X(plan_guru_split_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, io, flags);
   } else {
     bench_real *ii = p->in_imag ? p->in_imag : reals_after(p->in, h);
     say("plan_guru_split_dft_c2r");
-    pln = X(plan_guru_split_dft_c2r)(p->sz->rnk, dims, p->vecsz->rnk, vdims, p->in, ii, p->out, flags);
+    pln = X(plan_guru_split_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, ii, p->out, flags);
   }
-  bench_free(dims);
-  bench_free(vdims);
   return pln;
 }
 
@@ -400,12 +406,9 @@ X(plan) make_plan_r2r(bench_problem *p, int flags) {
       break;
     }
     case entry::guru: {
-      X(guru_dim) *dims = guru_dims(sz);
-      X(guru_dim) *vdims = guru_dims(vecsz);
+      const guru_args g(p);
       say("plan_guru_r2r");
-      pln = X(plan_guru_r2r)(sz->rnk, dims, vecsz->rnk, vdims, p->in, p->out, k, flags);
-      bench_free(dims);
-      bench_free(vdims);
+      pln = X(plan_guru_r2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, k, flags);
       break;
     }
   }
