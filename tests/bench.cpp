@@ -194,6 +194,20 @@ int *lengths(const bench_tensor *t) {
   return n;
 }
 
+// The lengths, innermost strides and loop of a problem for a many entry.
+struct many_args {
+  explicit many_args(const bench_problem *p)
+      : rank(p->sz->rnk), n(lengths(p->sz)), last(p->sz->dims[rank - 1]), v(p->vecsz->dims[0]) {}
+  ~many_args() { bench_free(n); }
+  many_args(const many_args &) = delete;
+  many_args &operator=(const many_args &) = delete;
+
+  int rank;
+  int *n;
+  const bench_tensor_dim &last;
+  const bench_tensor_dim &v;
+};
+
 // The shape of an interleaved problem decides the entry.
 enum class entry { plain, many, guru };
 
@@ -241,7 +255,6 @@ entry choose_entry(const bench_problem *p, embed *e) {
 
 X(plan) make_plan_dft(bench_problem *p, int flags) {
   const bench_tensor *sz = p->sz;
-  const bench_tensor *vecsz = p->vecsz;
   embed e;
   X(plan) pln = nullptr;
   switch (choose_entry(p, &e)) {
@@ -265,13 +278,10 @@ X(plan) make_plan_dft(bench_problem *p, int flags) {
       break;
     }
     case entry::many: {
-      int *n = lengths(sz);
-      const bench_tensor_dim &last = sz->dims[sz->rnk - 1];
-      const bench_tensor_dim &v = vecsz->dims[0];
+      const many_args m(p);
       say("plan_many_dft");
-      pln = X(plan_many_dft)(sz->rnk, n, v.n, p->in, e.in, last.is, v.is, p->out, e.on, last.os, v.os,
-                             p->sign, flags);
-      bench_free(n);
+      pln = X(plan_many_dft)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+                             m.last.os, m.v.os, p->sign, flags);
       break;
     }
     case entry::guru: {
@@ -297,7 +307,6 @@ X(plan) make_plan_dft_split(bench_problem *p, int flags) {
 
 X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
   const bench_tensor *sz = p->sz;
-  const bench_tensor *vecsz = p->vecsz;
   bool r2c = p->sign < 0;
   embed e;
   X(plan) pln = nullptr;
@@ -326,15 +335,12 @@ X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
       break;
     }
     case entry::many: {
-      int *n = lengths(sz);
-      const bench_tensor_dim &last = sz->dims[sz->rnk - 1];
-      const bench_tensor_dim &v = vecsz->dims[0];
+      const many_args m(p);
       say(r2c ? "plan_many_dft_r2c" : "plan_many_dft_c2r");
-      pln = r2c ? X(plan_many_dft_r2c)(sz->rnk, n, v.n, p->in, e.in, last.is, v.is, p->out, e.on,
-                                       last.os, v.os, flags)
-                : X(plan_many_dft_c2r)(sz->rnk, n, v.n, p->in, e.in, last.is, v.is, p->out, e.on,
-                                       last.os, v.os, flags);
-      bench_free(n);
+      pln = r2c ? X(plan_many_dft_r2c)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+                                       m.last.os, m.v.os, flags)
+                : X(plan_many_dft_c2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+                                       m.last.os, m.v.os, flags);
       break;
     }
     case entry::guru: {
@@ -366,7 +372,6 @@ X(plan) make_plan_real_split(bench_problem *p, int flags) {
 
 X(plan) make_plan_r2r(bench_problem *p, int flags) {
   const bench_tensor *sz = p->sz;
-  const bench_tensor *vecsz = p->vecsz;
   auto *k = static_cast<X(r2r_kind) *>(bench_malloc_array(sz->rnk, sizeof(X(r2r_kind))));
   for (int i = 0; i < sz->rnk; ++i) {
     int kind = p->r2r_kinds[i];
@@ -396,13 +401,10 @@ X(plan) make_plan_r2r(bench_problem *p, int flags) {
       break;
     }
     case entry::many: {
-      int *n = lengths(sz);
-      const bench_tensor_dim &last = sz->dims[sz->rnk - 1];
-      const bench_tensor_dim &v = vecsz->dims[0];
+      const many_args m(p);
       say("plan_many_r2r");
-      pln = X(plan_many_r2r)(sz->rnk, n, v.n, p->in, e.in, last.is, v.is, p->out, e.on, last.os, v.os, k,
-                             flags);
-      bench_free(n);
+      pln = X(plan_many_r2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+                             m.last.os, m.v.os, k, flags);
       break;
     }
     case entry::guru: {
