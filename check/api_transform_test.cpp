@@ -233,7 +233,9 @@ class Transforms : public ::testing::Test {
 
 TEST_F(Transforms, OneDimensionalSizes) {
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 20, 24, 36, 60,
-                100, 128, 256, 960, 1000, 1024, 4096})
+                100, 128, 256, 960, 1000, 1024, 4096,
+                // primes and sizes with large prime factors
+                17, 97, 257, 1009, 2 * 3 * 5 * 7 * 11, 3 * 101})
     run(dft_1d(n, false, -1), VREK_ESTIMATE);
 }
 

@@ -189,6 +189,9 @@ int main(int argc, char **argv) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    // A run that may end in an assertion exits with its records still
+    // allocated: that is no leak for a sanitizer build to report.
+    if (want_rc != "0") setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0) _exit(126);
