@@ -215,16 +215,22 @@ bench(ARGS -o estimate -o wisdom -d 64 OUT "#t\n")
 same_records(wis.dat first)
 ]=])
 
-# Texts made from a run's file that import, and texts that must be refused
-# without taking any record from them.  After the run, the file holds the
-# same records as a fresh one.
+# Texts made from the file of a run of 32, read by a run of 16: a text that
+# imports leaves its records in the new file; a refused one leaves none of
+# them, even records read before the fault.
 set(KBB_EDIT [=[
 bench(DIR fresh ARGS -o estimate -o wisdom -d 32 OUT "#t\n")
+bench(DIR fresh16 ARGS -o estimate -o wisdom -d 16 OUT "#t\n")
 read_text(base fresh/wis.dat)
-function(edited_run text err)
+function(edited_run text err kept)
   write_file(wis.dat "${text}")
-  bench(ARGS -o estimate -o wisdom -d 32 OUT "#t\n" ERR "${err}")
-  same_records(wis.dat fresh/wis.dat)
+  bench(ARGS -o estimate -o wisdom -d 16 OUT "#t\n" ERR "${err}")
+  if(kept)
+    has_records(wis.dat fresh/wis.dat)
+    has_records(wis.dat fresh16/wis.dat)
+  else()
+    same_records(wis.dat fresh16/wis.dat)
+  endif()
 endfunction()
 string(REGEX REPLACE "\n  \\)\n$" "\n" open_text "${base}")
 set(ERROR "bench: ERROR reading wisdom\n")
@@ -236,25 +242,25 @@ foreach(w ${words})
   string(REPLACE "X" "x" u "${u}")
   string(REPLACE "${w}" "${u}" t "${t}")
 endforeach()
-edited_run("${t}" "")]=]
+edited_run("${t}" "" 1)]=]
           [=[fields-over-lines|string(REPLACE " #x" "\n    #x" t "${base}")
-edited_run("${t}" "")]=]
+edited_run("${t}" "" 1)]=]
           [=[crlf-lines|string(REPLACE "\n" "\r\n" t "${base}")
-edited_run("${t}" "")]=]
-          [=[header-and-closing-only|edited_run("(vrek-3.0.1 ${WISDOM}\n  )\n" "")]=]
-          [=[empty|edited_run("" "${ERROR}")]=]
-          [=[truncated|edited_run("${open_text}" "${ERROR}")]=]
-          [=[unknown-solver-rolls-back|edited_run("${open_text}  (${PREFIX}_no_such_solver 0 #xc3d7 #x0 #x0 #x0 #x0)\n  )\n" "${ERROR}")]=]
+edited_run("${t}" "" 1)]=]
+          [=[header-and-closing-only|edited_run("(vrek-3.0.1 ${WISDOM}\n  )\n" "" 0)]=]
+          [=[empty|edited_run("" "${ERROR}" 0)]=]
+          [=[truncated|edited_run("${open_text}" "${ERROR}" 0)]=]
+          [=[unknown-solver-rolls-back|edited_run("${open_text}  (${PREFIX}_no_such_solver 0 #xc3d7 #x0 #x0 #x0 #x0)\n  )\n" "${ERROR}" 0)]=]
           [=[id-beyond-range|string(REGEX REPLACE "(\n  \\([A-Za-z0-9_]+ )[0-9]+" "\\19999" t "${base}")
-edited_run("${t}" "${ERROR}")]=]
+edited_run("${t}" "${ERROR}" 0)]=]
           [=[thirty-digit-id|string(REGEX REPLACE "(\n  \\([A-Za-z0-9_]+ )[0-9]+" "\\1123456789012345678901234567890" t "${base}")
-edited_run("${t}" "${ERROR}")]=]
+edited_run("${t}" "${ERROR}" 0)]=]
           [=[long-name|string(REPEAT "a" 5000 name)
-edited_run("${open_text}  (${name} 0 #xc3d7 #x0 #x0 #x0 #x0)\n  )\n" "${ERROR}")]=]
+edited_run("${open_text}  (${name} 0 #xc3d7 #x0 #x0 #x0 #x0)\n  )\n" "${ERROR}" 0)]=]
           [=[garbage|string(RANDOM LENGTH 4096 ALPHABET "()#x 0123456789abcdefvrek_-.\n\t" RANDOM_SEED 7 junk)
-edited_run("(vrek-3.0.1 ${WISDOM}\n  (${junk}" "${ERROR}")]=]
+edited_run("(vrek-3.0.1 ${WISDOM}\n  (${junk}" "${ERROR}" 0)]=]
           [=[flag-digits-past-32-bits|string(REGEX REPLACE "#x([0-9a-f]+) " "#x1ffffffff\\1 " t "${base}")
-edited_run("${t}" "")]=])
+edited_run("${t}" "" 1)]=])
   string(FIND "${c}" "|" at)
   string(SUBSTRING "${c}" 0 ${at} id)
   math(EXPR at "${at} + 1")
