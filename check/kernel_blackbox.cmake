@@ -215,6 +215,24 @@ bench(ARGS -o estimate -o wisdom -d 64 OUT "#t\n")
 same_records(wis.dat first)
 ]=])
 
+# ---- only what the plan uses is kept: one record for each node of the
+# plan tree, none for candidates that lost; a refused problem stores none.
+kbb_case(wisdom-keeps-the-plan [=[
+bench(ARGS -o estimate -o wisdom -v2 -t 0.01 -r 1 --speed 4096 OUT_VAR out)
+string(REGEX REPLACE "^planner time: [^\n]* s\n" "" plan "${out}")
+string(REGEX REPLACE "\nflops: .*" "\n" plan "${plan}")
+count_matches(nodes "${plan}" "^ *\\(")
+read_text(text wis.dat)
+count_matches(records "${text}" "^  \\(")
+if(nodes LESS 2 OR NOT nodes EQUAL records)
+  fail("${nodes} plan nodes, ${records} records\n${plan}---\n${text}")
+endif()
+]=])
+kbb_case(wisdom-nothing-planned [=[
+bench(ARGS -o wisdom -d 8x-4 OUT "#f\n")
+expect_file(wis.dat "\\(vrek-3\\.0\\.1 ${WISDOM}\n  \\)\n")
+]=])
+
 # Texts made from the file of a run of 32, read by a run of 16: a text that
 # imports leaves its records in the new file; a refused one leaves none of
 # them, even records read before the fault.
