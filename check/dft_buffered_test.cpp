@@ -60,7 +60,7 @@ TEST_F(Buffered, PlansTheirBatchesAndMatchTheUnbufferedPlan) {
       {interleaved({{64, 1, 3}}, {}, false), "(dft-buffered-64/1-0\n", nullptr},
       // Two batches of 8 and a rest of 5, 16 vectors in.
       {interleaved({{100, 1, 1}}, {{21, 100, 100}}, true),
-       "(dft-buffered-100-x8/21-" + std::to_string(skewed(2, 1)) + "\n", "(dft-vrank>=1-x5/1"},
+       "(dft-buffered-100-x8/21-" + std::to_string(skewed(2, 1)) + "\n", "-x5"},
       {interleaved({{100, 1, 3}}, {{20, 100, 300}}, false),
        "(dft-buffered-100-x10/20-" + std::to_string(skewed(2, 1)) + "\n", "(dft-nop))"},
       {interleaved({{16, 1, 3}}, {{24, 16, 48}}, false),

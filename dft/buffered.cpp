@@ -45,7 +45,7 @@ struct buffered_plan final : dft_plan {
     real *buf = kernel_new_array<real>(2 * static_cast<std::size_t>(nbuf) * bufdist);
     real *br = buf + roffset, *bi = buf + ioffset;
     const std::ptrdiff_t ivs = ivs_by_nbuf, ovs = ovs_by_nbuf;
-    for (int i = nbuf; i <= vl; i += nbuf) {
+    for (int b = 0, q = vl / nbuf; b < q; ++b) {
       cld->apply(ri, ii, br, bi);
       ri += ivs;
       ii += ivs;
@@ -114,7 +114,7 @@ plan *dft_buffered_solver::make_plan(const problem *p_, planner *plnr) const {
   const int bufdist =
       vl == 1 ? n : n + (bp->skew_modulus + bp->skew - n % bp->skew_modulus) % bp->skew_modulus;
   // The buffer keeps the order of the parts that the input has.
-  const int roffset = ptr_diff_reals(p->ri, p->ii) > 0 ? 1 : 0;
+  const int roffset = ptr_diff_reals(misalign_unmark(p->ri), misalign_unmark(p->ii)) > 0 ? 1 : 0;
   const int ioffset = 1 - roffset;
 
   // Children are planned on memory of the alignment apply will use.

@@ -51,7 +51,6 @@ struct gcd_plan final : vrank2_transpose_plan {
 
 struct cycles_plan final : vrank2_transpose_plan {
   void apply(real *ri, real *, real *, real *) override {
-    VREK_ASSERT(n >= 2 && m >= 2);
     const int move_size = (n + m) / 2;
     char *move = kernel_new_array<char>(static_cast<std::size_t>(move_size));
     real elems[4];
@@ -84,7 +83,10 @@ plan *vrank2_transpose_solver::make_plan(const problem *p_, planner *plnr) const
     pln = new gcd_plan;
 
   transpose_dims(a, b, &pln->n, &pln->m, &pln->d, &pln->nd, &pln->md);
-  pln->offset = ptr_diff_reals(p->ri, p->ii) == 1 ? -1 : 0;
+  // Loop dimensions of length 1 are dropped, so no side is shorter than 2;
+  // cycle following would not end on one.
+  VREK_ASSERT(pln->n >= 2 && pln->m >= 2);
+  pln->offset = ptr_diff_reals(misalign_unmark(p->ri), misalign_unmark(p->ii)) == 1 ? -1 : 0;
   pln->is0 = a->is;
   pln->os0 = a->os;
   op_counts_zero(&pln->ops);

@@ -54,7 +54,6 @@ struct gcd_plan final : vrank3_transpose_plan {
 
 struct cycles_plan final : vrank3_transpose_plan {
   void apply(real *ri, real *, real *, real *) override {
-    VREK_ASSERT(n >= 2 && m >= 2);
     const int move_size = (n + m) / 2;
     real *elems = kernel_new_array<real>(4 * static_cast<std::size_t>(vl));
     char *move = kernel_new_array<char>(static_cast<std::size_t>(move_size));
@@ -111,7 +110,10 @@ plan *vrank3_transpose_solver::make_plan(const problem *p_, planner *plnr) const
     pln = new gcd_plan;
 
   transpose_dims(a, b, &pln->n, &pln->m, &pln->d, &pln->nd, &pln->md);
-  pln->offset = ptr_diff_reals(p->ri, p->ii) == 1 ? -1 : 0;
+  // Loop dimensions of length 1 are dropped, so no side is shorter than 2;
+  // cycle following would not end on one.
+  VREK_ASSERT(pln->n >= 2 && pln->m >= 2);
+  pln->offset = ptr_diff_reals(misalign_unmark(p->ri), misalign_unmark(p->ii)) == 1 ? -1 : 0;
   pln->vl = vl;
   pln->is_i = a->is;
   pln->os_i = a->os;
