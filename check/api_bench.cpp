@@ -18,10 +18,13 @@ void set_mflops(benchmark::State &state, int n) {
       benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// One plan made with the flags, executed over and over on its arrays.
+// One plan made with the flags from an empty memo (so an estimated plan is
+// not the one an earlier measurement left), executed over and over on its
+// arrays.
 void Execute(benchmark::State &state, int flags) {
   const int n = static_cast<int>(state.range(0));
   std::vector<real> in(2 * n), out(2 * n);
+  X(forget_wisdom)();
   X(plan) p = X(plan_dft_1d)(n, in.data(), out.data(), -1, flags);
   if (!p) {
     state.SkipWithError("no plan");
