@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dft/dft.h"
+#include "dft/scratch.h"
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
@@ -133,7 +134,8 @@ struct dft_rader_plan final : rader_plan {
   void apply(real *ri, real *ii, real *ro, real *io) override {
     const int p = n;
     const std::ptrdiff_t is = this->is;
-    real *b = kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1));
+    apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(p - 1));
+    real *b = scratch.get();
     // Every input is read before the first output is written, so the plan
     // serves in place too.
     for_powers(g, p - 1, mod_multiplier(p), [=](int k, int e) {
@@ -141,7 +143,6 @@ struct dft_rader_plan final : rader_plan {
       b[2 * k + 1] = ii[e * is];
     });
     convolve(ro, io, b, ri[0], ii[0]);
-    kernel_free(b);
   }
 
   void print(printer *p) const override {
@@ -185,7 +186,8 @@ struct rader_dit_plan final : rader_plan {
     cld->apply(ri, ii, ro, io);
     const int r = n;
     const std::ptrdiff_t s = os;  // along a column
-    real *b = kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1));
+    apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(r - 1));
+    real *b = scratch.get();
     const mod_multiplier mul(r);
     for (int i = 0; i < m; ++i) {
       real *cr = ro + i * static_cast<std::ptrdiff_t>(dit_os);
@@ -198,7 +200,6 @@ struct rader_dit_plan final : rader_plan {
       });
       convolve(cr, ci, b, cr[0], ci[0]);
     }
-    kernel_free(b);
   }
 
   void print(printer *p) const override {
