@@ -18,17 +18,17 @@ using namespace X(core);
 
 extern "C" {
 
-void X(execute)(const X(plan) p) { p->pln->solve(p->prb); }
+void X(execute)(const X(plan_s) *p) { p->pln->solve(p->prb); }
 
-void X(fprint_plan)(const X(plan) p, FILE *f) {
+void X(fprint_plan)(const X(plan_s) *p, FILE *f) {
   printer *prt = printer_create_file(f);
   p->pln->print(prt);
   printer_destroy(prt);
 }
 
-void X(print_plan)(const X(plan) p) { X(fprint_plan)(p, stdout); }
+void X(print_plan)(const X(plan_s) *p) { X(fprint_plan)(p, stdout); }
 
-void X(flops)(const X(plan) p, double *add, double *mul, double *fma) {
+void X(flops)(const X(plan_s) *p, double *add, double *mul, double *fma) {
   *add = p->pln->ops.add;
   *mul = p->pln->ops.mul;
   *fma = p->pln->ops.fma;

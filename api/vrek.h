@@ -174,15 +174,16 @@ extern "C" {
       const VREK_NAME_(P, r2r_kind) *kind, int flags);                         \
                                                                                \
   /* Run the plan on the arrays it was planned for.  */                        \
-  void VREK_NAME_(P, execute)(const VREK_NAME_(P, plan) p);                    \
+  void VREK_NAME_(P, execute)(const struct VREK_NAME_(P, plan_s) *p);          \
   /* Null does nothing.  */                                                    \
   void VREK_NAME_(P, destroy_plan)(VREK_NAME_(P, plan) p);                     \
   /* The plan's structure as text, without a final newline.  */                \
-  void VREK_NAME_(P, fprint_plan)(const VREK_NAME_(P, plan) p, FILE *f);       \
-  void VREK_NAME_(P, print_plan)(const VREK_NAME_(P, plan) p);                 \
+  void VREK_NAME_(P, fprint_plan)(const struct VREK_NAME_(P, plan_s) *p,       \
+                                  FILE *f);                                    \
+  void VREK_NAME_(P, print_plan)(const struct VREK_NAME_(P, plan_s) *p);       \
   /* Additions, multiplications and fused multiply-adds per execution.  */     \
-  void VREK_NAME_(P, flops)(const VREK_NAME_(P, plan) p, double *add,          \
-                            double *mul, double *fma);                         \
+  void VREK_NAME_(P, flops)(const struct VREK_NAME_(P, plan_s) *p,             \
+                            double *add, double *mul, double *fma);            \
                                                                                \
   /* Wisdom: what the planner remembers of the plans made so far.  Import      \
      returns 1 when the whole text was read and taken over, else 0, and then   \
@@ -191,7 +192,7 @@ extern "C" {
   void VREK_NAME_(P, export_wisdom_to_file)(FILE *f);                          \
   int VREK_NAME_(P, import_wisdom_from_file)(FILE *f);                         \
                                                                                \
-  /* Threads: init returns 1.  Setting the thread count before init drops     \
+  /* Threads: init returns 1.  Setting the thread count before init drops      \
      all wisdom; cleanup drops the planner and all wisdom.  */                 \
   int VREK_NAME_(P, init_threads)(void);                                       \
   void VREK_NAME_(P, plan_with_nthreads)(int nthreads);                        \

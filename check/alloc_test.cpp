@@ -24,6 +24,9 @@ TEST(Alloc, VectorBuildsAlign16) {
 }
 
 TEST(Alloc, FailureIsTheAllocAssertion) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reports the failed allocation itself";
+#endif
   EXPECT_EXIT(kernel_malloc(SIZE_MAX / 2), ::testing::ExitedWithCode(1),
               "^vrek: kernel/alloc:384: assertion failed: p\n$");
 }

@@ -18,10 +18,14 @@ void set_mflops(benchmark::State &state, int n) {
       benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Execute(benchmark::State &state) {
+// One plan made with the flags from an empty memo (so an estimated plan is
+// not the one an earlier measurement left), executed over and over on its
+// arrays.
+void Execute(benchmark::State &state, int flags) {
   const int n = static_cast<int>(state.range(0));
   std::vector<real> in(2 * n), out(2 * n);
-  X(plan) p = X(plan_dft_1d)(n, in.data(), out.data(), -1, VREK_MEASURE);
+  X(forget_wisdom)();
+  X(plan) p = X(plan_dft_1d)(n, in.data(), out.data(), -1, flags);
   if (!p) {
     state.SkipWithError("no plan");
     return;
@@ -34,6 +38,9 @@ void Execute(benchmark::State &state) {
   set_mflops(state, n);
   X(destroy_plan)(p);
 }
+
+void ExecuteMeasured(benchmark::State &state) { Execute(state, VREK_MEASURE); }
+void ExecuteEstimated(benchmark::State &state) { Execute(state, VREK_ESTIMATE); }
 
 // Planning from an empty memo in one mode.
 void Plan(benchmark::State &state, int flags) {
@@ -53,7 +60,14 @@ void Plan(benchmark::State &state, int flags) {
 void PlanEstimate(benchmark::State &state) { Plan(state, VREK_ESTIMATE); }
 void PlanMeasure(benchmark::State &state) { Plan(state, VREK_MEASURE); }
 
-BENCHMARK(Execute)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+// Powers of two, and primes beside the nearest of them.
+void Sizes(benchmark::internal::Benchmark *b) {
+  for (int n : {64, 1024, 65536, 1 << 20}) b->Arg(n);
+  for (int n : {17, 16, 97, 128, 1009, 10007, 8192, 65537}) b->Arg(n);
+}
+
+BENCHMARK(ExecuteMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExecuteEstimated)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlanEstimate)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanMeasure)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 

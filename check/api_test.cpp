@@ -195,6 +195,11 @@ TEST_F(PublicPlan, WisdomRoundTripAnswersWithoutSearch) {
   for (int id = 0; id < 12; ++id) X(destroy_plan)(make(id));
   const std::string text = exported();
   ASSERT_GT(text.size(), 600u);
+  std::string direct;  // the same export without the file's buffer
+  printer *sp = printer_create_string(&direct);
+  planner_export_wisdom(global_planner(), sp);
+  printer_destroy(sp);
+  EXPECT_EQ(text, direct);
   EXPECT_EQ(text.compare(0, sizeof kHeader - 1, kHeader), 0);
   EXPECT_NE(text.find("  (stub_register 0 #xd3f7 #x"), std::string::npos) << text;
 

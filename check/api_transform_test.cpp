@@ -233,7 +233,9 @@ class Transforms : public ::testing::Test {
 
 TEST_F(Transforms, OneDimensionalSizes) {
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 20, 24, 36, 60,
-                100, 128, 256, 960, 1000, 1024, 4096})
+                100, 128, 256, 960, 1000, 1024, 4096,
+                // primes and sizes with large prime factors
+                17, 97, 257, 1009, 2 * 3 * 5 * 7 * 11, 3 * 101})
     run(dft_1d(n, false, -1), VREK_ESTIMATE);
 }
 
@@ -326,6 +328,15 @@ TEST_F(Transforms, SplitArrays) {
                        }};
       run(c, VREK_ESTIMATE);
     }
+}
+
+TEST_F(Transforms, ThreadedPlans) {
+  X(plan_with_nthreads)(4);
+  for (int f : {VREK_ESTIMATE, VREK_MEASURE}) {
+    for (int n : {1024, 960, 4096}) run(dft_1d(n, false, -1), f);
+    run(dft_1d(4096, true, 1), f);
+  }
+  run(dft_1d(65536, false, 1), VREK_ESTIMATE, 8);
 }
 
 TEST_F(Transforms, EmptyBatchPlansAndWritesNothing) {

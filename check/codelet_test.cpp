@@ -294,12 +294,13 @@ TEST_P(TwiddleKernel, MatchesTheTwiddledDft) {
   std::vector<std::vector<cx>> want(m);
   for (int j = 0; j < m; ++j) {
     std::vector<cx> y(r);
-    for (int k = 0; k < r; ++k) {
+    y[0] = {ri[j * dist], ii[j * dist]};
+    for (int k = 1; k < r; ++k) {
       cx x{ri[j * dist + k * ios], ii[j * dist + k * ios]};
       // the t1 pairs as stored, or the exact powers of the column's root
       cx w = c.arbitrary ? cx{W[j * L + 2 * (k - 1)], W[j * L + 2 * (k - 1) + 1]}
                          : expi(2 * kPi * ld((long long)k * j) / n);
-      y[k] = k == 0 ? x : x * conj(w);
+      y[k] = x * conj(w);
     }
     want[j] = naive_dft(y, -1);
   }

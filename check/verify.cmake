@@ -38,7 +38,7 @@ set(vrek_verify_layouts ib8x8 b16 3x5x7 i64 ib64 8:2 8:2:3 8:-1 b8:-3:5 t4x8 16x
 set(vrek_verify_transposed it8x4 it4x4 ibt8x8)
 set(vrek_verify_real r8 rb8 ri8 rib8 r15 rb15 ri8x16 rb8x16 r8*4 ri8*4 rb8v3 r8:2 r6x5x4 r1 rb1 /r8 /rb8 /ri8)
 
-foreach(v double-sse2 single-sse single double)
+foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
     continue()
   endif()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <functional>
 #include <limits>
@@ -182,15 +183,20 @@ TEST(VerifyLib, TensorPack) {
 
 class VerifyLibShapes : public ::testing::TestWithParam<Shape> {};
 
+// Run in a child process, so that a failed comparison, which ends the
+// program, is reported under the name of its case.
 TEST_P(VerifyLibShapes, CorrectTransformPasses) {
   const Shape s = GetParam();
   for (int sign : {-1, 1}) {
-    naive_closure k(s.dims, s.vecn, sign);
-    bench_srand(1);
-    const verify_errors e = run_all(k, 0, sign, 3);
-    EXPECT_LE(e.impulse, kTol);
-    EXPECT_LE(e.linear, kTol);
-    EXPECT_LE(e.shift, kTol);
+    EXPECT_EXIT(
+        {
+          naive_closure k(s.dims, s.vecn, sign);
+          bench_srand(1);
+          const verify_errors e = run_all(k, 0, sign, 3);
+          std::exit(e.impulse <= kTol && e.linear <= kTol && e.shift <= kTol ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "sign " << sign;
   }
 }
 

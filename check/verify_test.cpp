@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -161,8 +162,17 @@ class WithFakePlan : public ::testing::Test {
 
 class VerifyLayouts : public WithFakePlan, public ::testing::WithParamInterface<const char *> {};
 
+// Run in a child process, so that a failed comparison, which ends the
+// program, is reported under the name of its case.
 TEST_P(VerifyLayouts, CorrectPlanPasses) {
-  for (double e : verify_line(GetParam(), 3)) EXPECT_LE(e, kTol) << GetParam();
+  EXPECT_EXIT(
+      {
+        for (double e : verify_line(GetParam(), 3))
+          if (!(e <= kTol)) std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(

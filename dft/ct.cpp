@@ -130,40 +130,72 @@ ct_plan *dit_plan_create() { return new dit_plan; }
 
 constexpr int ditbuf_batch = 4;
 
+// The batch buffer lives on the stack up to this radix (the largest twiddle
+// codelet's); plans run concurrently on several threads may share a plan, so
+// the buffer cannot live in the plan record.
+constexpr int ditbuf_stack_radix = 64;
+
+// Columns j0 .. j0 + nb - 1 of one vector element, each r points of stride
+// cs, into or out of the interleaved buffer (column b at 2 b r).
+// The buffer never overlaps the arrays.
+inline void ditbuf_gather(real *__restrict bb, const real *cr, const real *ci, int r,
+                          std::ptrdiff_t cs) {
+  for (int q = 0; q < r; ++q) {
+    bb[2 * q] = cr[q * cs];
+    bb[2 * q + 1] = ci[q * cs];
+  }
+}
+
+inline void ditbuf_scatter(const real *__restrict bb, real *cr, real *ci, int r,
+                           std::ptrdiff_t cs) {
+  for (int q = 0; q < r; ++q) {
+    cr[q * cs] = bb[2 * q];
+    ci[q * cs] = bb[2 * q + 1];
+  }
+}
+
 struct ditbuf_plan final : ct_plan {
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld->apply(ri, ii, ro, io);
+    if (r <= ditbuf_stack_radix) {
+      alignas(16) real buf[8 * ditbuf_stack_radix];
+      columns(ro, io, buf);
+    } else {
+      real *buf = kernel_new_array<real>(static_cast<std::size_t>(8) * r);
+      columns(ro, io, buf);
+      kernel_free(buf);
+    }
+  }
 
-    const int r = this->r, m = this->m;
+  // The twiddle pass over every column, a batch at a time through buf.
+  void columns(real *ro, real *io, real *buf) const {
+    const int r = this->r, m = this->m, vl = this->vl;
     const std::ptrdiff_t os = this->os, cs = this->ios, ovs = this->ovs;
     const dft_twiddle_codelet k = codelet.twiddle;
-    real *buf = kernel_new_array<real>(static_cast<std::size_t>(8) * r);
+    const stride_table t = tab2;
+    const real *const W0 = td->W;
+    const std::ptrdiff_t bs = 2 * static_cast<std::ptrdiff_t>(r);
 
     for (int v = 0; v < vl; ++v) {
       real *pr = ro + v * ovs, *pi = io + v * ovs;
-      const real *W = td->W;
-      for (int j0 = 0; j0 < m; j0 += ditbuf_batch) {
-        const int nb = imin(ditbuf_batch, m - j0);
-        for (int b = 0; b < nb; ++b) {
-          real *cr = pr + (j0 + b) * os, *ci = pi + (j0 + b) * os;
-          real *bb = buf + 2 * b * r;
-          for (int q = 0; q < r; ++q) {
-            bb[2 * q] = cr[q * cs];
-            bb[2 * q + 1] = ci[q * cs];
-          }
-        }
-        W = k(buf, buf + 1, W, tab2, nb, 2 * r);
-        for (int b = 0; b < nb; ++b) {
-          real *cr = pr + (j0 + b) * os, *ci = pi + (j0 + b) * os;
-          const real *bb = buf + 2 * b * r;
-          for (int q = 0; q < r; ++q) {
-            cr[q * cs] = bb[2 * q];
-            ci[q * cs] = bb[2 * q + 1];
-          }
-        }
+      const real *W = W0;
+      int j0 = 0;
+      // Full batches.
+      for (; j0 + ditbuf_batch <= m; j0 += ditbuf_batch) {
+        real *cr = pr + j0 * os, *ci = pi + j0 * os;
+        for (int b = 0; b < ditbuf_batch; ++b) ditbuf_gather(buf + b * bs, cr + b * os, ci + b * os, r, cs);
+        W = k(buf, buf + 1, W, t, ditbuf_batch, 2 * r);
+        for (int b = 0; b < ditbuf_batch; ++b) ditbuf_scatter(buf + b * bs, cr + b * os, ci + b * os, r, cs);
+      }
+      // The rest of fewer than a batch.
+      if (j0 < m) {
+        const int nb = m - j0;
+        real *cr = pr + j0 * os, *ci = pi + j0 * os;
+        for (int b = 0; b < nb; ++b) ditbuf_gather(buf + b * bs, cr + b * os, ci + b * os, r, cs);
+        k(buf, buf + 1, W, t, nb, 2 * r);
+        for (int b = 0; b < nb; ++b) ditbuf_scatter(buf + b * bs, cr + b * os, ci + b * os, r, cs);
       }
     }
-    kernel_free(buf);
   }
 };
 

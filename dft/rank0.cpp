@@ -28,9 +28,10 @@ struct rank0_solver final : solver {
 };
 
 struct rank0_plan final : dft_plan {
-  void apply(real *ri, real *ii, real *ro, real *io) override { slv->adt->apply(this, ri, ii, ro, io); }
+  void apply(real *ri, real *ii, real *ro, real *io) override { copy(this, ri, ii, ro, io); }
   void print(printer *p) const override { rank0_print(p, slv->adt->name, vl); }
 
+  rank0_apply copy = nullptr;  // the variant's copy, held here to save a load per call
   int vl = 1, ivs = 0, ovs = 0;
   const rank0_solver *slv = nullptr;
 };
@@ -108,6 +109,7 @@ plan *rank0_solver::make_plan(const problem *p_, planner *) const {
   rank0_plan *pln = new rank0_plan;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   pln->slv = this;
+  pln->copy = adt->apply;
   op_counts_zero(&pln->ops);
   pln->ops.other = 4.0 * pln->vl;
   return pln;

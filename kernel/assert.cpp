@@ -10,7 +10,9 @@ void assertion_failed(const char *text, int line, const char *file) {
   std::fflush(stdout);
   std::fprintf(stderr, "vrek: %s:%d: assertion failed: %s\n", file, line, text);
   std::fflush(stderr);
-  std::exit(1);
+  // Leave at once: worker threads may still be running plans, and nothing the
+  // process holds needs releasing.
+  std::_Exit(1);
 }
 
 const char *assertion_module(const char *file) {

@@ -2,8 +2,8 @@
 #include "kernel/platform.h"
 #include "korrin2/bench-main.h"
 
-int main(int argc, char **argv) {
-  // Every measurement and check runs with denormals flushed to zero.
-  X(core)::set_flush_to_zero();
-  return X(core)::bench_main(argc, argv);
-}
+// Every measurement and check runs with denormals flushed to zero, set
+// before main runs.
+static const X(core)::flush_to_zero_at_startup fp_modes;
+
+int main(int argc, char **argv) { return X(core)::bench_main(argc, argv); }

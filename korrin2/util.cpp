@@ -16,7 +16,8 @@ void bench_assertion_failed(const char *text, int line, const char *file) {
   std::fflush(stdout);
   std::fprintf(stderr, "bench: %s:%d: assertion failed: %s\n", file, line, text);
   std::fflush(stderr);
-  std::exit(1);
+  // Leave at once, as the library does: nothing held needs releasing.
+  std::_Exit(1);
 }
 
 const char *bench_module(const char *file) {

@@ -75,7 +75,8 @@ double acmp(const bench_real *a, const bench_real *b, int n, const char *test, d
       std::fprintf(stderr, "%8d %16.12f %16.12f   %16.12f %16.12f\n", i,
                    static_cast<double>(re(a, i)), static_cast<double>(im(a, i)),
                    static_cast<double>(re(b, i)), static_cast<double>(im(b, i)));
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
   }
   return d;
 }

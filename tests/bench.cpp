@@ -19,16 +19,16 @@
 
 namespace X(core) {
 
+int bench_flags = 0;
 int use_paranoid = 0;
+int use_wisdom = 0;
+int use_amnesia = 0;
+int thread_count = 1;
 X(plan) the_plan = nullptr;
 
 namespace {
 
-int bench_flags = 0;
-int use_wisdom = 0;
-int use_amnesia = 0;
 int wisdom_read_done = 0;
-int thread_count = 1;
 const char wisdom_file_name[] = "wis.dat";
 
 const char *info_version() {
@@ -137,9 +137,10 @@ bench_real *reals_after(bench_real *p, std::int64_t k) {
                                         static_cast<std::uintptr_t>(k * static_cast<std::int64_t>(sizeof(bench_real))));
 }
 
-// Real and imaginary parts of a split complex side for the given sign: the
-// allocation places the imaginary part (imag), before it the layout does, n
-// reals after the real part.  A backward transform exchanges the parts.
+// Real and imaginary parts of a split complex side for the given sign.  Once
+// allocated the imaginary part is at imag; before that (the placeholders
+// can_do plans on) it lies n reals after the real part.  A backward
+// transform exchanges the parts.
 void split_pointers(int sign, std::int64_t n, bench_real *p, bench_real *imag, bench_real **r,
                     bench_real **i) {
   bench_real *im = imag ? imag : reals_after(p, n);

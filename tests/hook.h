@@ -9,7 +9,14 @@ namespace X(core) {
 
 struct problem;
 
+// Set by the user options: the public planning flags of every plan, the
+// paranoid check of every plan the planner makes, the wisdom file, forgetting
+// wisdom before each plan, and the thread count handed to the library.
+extern int bench_flags;
 extern int use_paranoid;
+extern int use_wisdom;
+extern int use_amnesia;
+extern int thread_count;
 // The plan being measured or verified.
 extern X(plan) the_plan;
 

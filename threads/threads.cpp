@@ -48,9 +48,16 @@ void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data) {
     return;
   }
 
-  loop_chunk *chunks = kernel_new_array<loop_chunk>(parts);
-  thread_start *threads = kernel_new_array<thread_start>(parts - 1);
-  bool *started = kernel_new_array<bool>(parts - 1);
+  // The records of a few blocks live on the stack; only many threads cost an
+  // allocation.
+  constexpr int local_parts = 32;
+  loop_chunk local_chunks[local_parts];
+  thread_start local_threads[local_parts - 1];
+  bool local_started[local_parts - 1];
+  const bool local = parts <= local_parts;
+  loop_chunk *chunks = local ? local_chunks : kernel_new_array<loop_chunk>(parts);
+  thread_start *threads = local ? local_threads : kernel_new_array<thread_start>(parts - 1);
+  bool *started = local ? local_started : kernel_new_array<bool>(parts - 1);
   unsigned csr = 0;
 #if VREK_HAVE_MXCSR
   csr = _mm_getcsr();
@@ -73,9 +80,11 @@ void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data) {
   for (int i = 0; i < parts - 1; ++i)
     if (started[i]) os_thread_join(&threads[i].thread);
 
-  kernel_free(started);
-  kernel_free(threads);
-  kernel_free(chunks);
+  if (!local) {
+    kernel_free(started);
+    kernel_free(threads);
+    kernel_free(chunks);
+  }
 }
 
 }  // namespace X(core)
