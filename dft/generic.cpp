@@ -3,6 +3,7 @@
 // transforms of size n / r; each output column is then combined by a direct
 // O(r^2) sum with twiddle factors.
 #include "dft/dft.h"
+#include "dft/scratch.h"
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
@@ -37,7 +38,8 @@ struct generic_plan final : dft_plan {
     const int r = this->r, m = this->m, n = r * m;
     const std::ptrdiff_t s = static_cast<std::ptrdiff_t>(m) * os;
     const real *W = td->W;
-    real *buf = kernel_new_array<real>(2 * static_cast<std::size_t>(r));
+    apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(r));
+    real *buf = scratch.get();
     for (int i = 0; i < m; ++i) {
       real *cr = ro + static_cast<std::ptrdiff_t>(i) * os;
       real *ci = io + static_cast<std::ptrdiff_t>(i) * os;
@@ -61,7 +63,6 @@ struct generic_plan final : dft_plan {
         ci[k * s] = buf[2 * k + 1];
       }
     }
-    kernel_free(buf);
   }
 
   void print(printer *p) const override { p->print("(dft-generic-dit-%d%(%p%))", r, cld); }

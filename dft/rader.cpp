@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dft/dft.h"
+#include "dft/scratch.h"
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
@@ -24,6 +25,39 @@ rader_table_list rader_twiddles = nullptr;
 
 inline int mul_mod(int a, int b, int p) {
   return static_cast<int>(static_cast<std::int64_t>(a) * b % p);
+}
+
+// a b mod p for 0 <= a, b < p, without a division: the quotient estimated
+// in double is off by at most one, and the 64-bit remainder is corrected.
+// The index walks of apply are chains of these, so their latency counts.
+struct mod_multiplier {
+  explicit mod_multiplier(int p_) : p(p_), inv(1.0 / p_) {}
+  int operator()(int a, int b) const {
+    const std::int64_t x = static_cast<std::int64_t>(a) * b;
+    const std::int64_t q = static_cast<std::int64_t>(static_cast<double>(a) * b * inv);
+    std::int64_t r = x - q * p;
+    r = r < 0 ? r + p : r;
+    r = r >= p ? r - p : r;
+    return static_cast<int>(r);
+  }
+  std::int64_t p;
+  double inv;
+};
+
+// f(k, x^k mod p) for k = 0 .. count - 1, x < p, in order.  Two chains
+// interleaved halve the latency of the walk.
+template <typename F>
+inline void for_powers(int x, int count, const mod_multiplier &mul, F f) {
+  const int x2 = mul(x, x);
+  int a = 1, b = x;
+  int k = 0;
+  for (; k + 1 < count; k += 2) {
+    f(k, a);
+    f(k + 1, b);
+    a = mul(a, x2);
+    b = mul(b, x2);
+  }
+  if (k < count) f(k, a);
 }
 
 struct rader_solver final : solver {
@@ -75,10 +109,10 @@ struct rader_plan : dft_plan {
     io[os] = io[os] - x0i;
     cld2->apply(ro + os, io + os, b, b + 1);
     // Output g^-k receives element k, conjugated back.
-    for (int k = 0, h = 1; k < n - 1; ++k, h = mul_mod(h, ginv, n)) {
+    for_powers(ginv, n - 1, mod_multiplier(n), [=](int k, int h) {
       ro[h * os] = b[2 * k];
       io[h * os] = -b[2 * k + 1];
-    }
+    });
   }
 
   void print_head(printer *p, const char *name) const {
@@ -100,15 +134,15 @@ struct dft_rader_plan final : rader_plan {
   void apply(real *ri, real *ii, real *ro, real *io) override {
     const int p = n;
     const std::ptrdiff_t is = this->is;
-    real *b = kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1));
+    apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(p - 1));
+    real *b = scratch.get();
     // Every input is read before the first output is written, so the plan
     // serves in place too.
-    for (int k = 0, e = 1; k < p - 1; ++k, e = mul_mod(e, g, p)) {
+    for_powers(g, p - 1, mod_multiplier(p), [=](int k, int e) {
       b[2 * k] = ri[e * is];
       b[2 * k + 1] = ii[e * is];
-    }
+    });
     convolve(ro, io, b, ri[0], ii[0]);
-    kernel_free(b);
   }
 
   void print(printer *p) const override {
@@ -152,19 +186,20 @@ struct rader_dit_plan final : rader_plan {
     cld->apply(ri, ii, ro, io);
     const int r = n;
     const std::ptrdiff_t s = os;  // along a column
-    real *b = kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1));
+    apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(r - 1));
+    real *b = scratch.get();
+    const mod_multiplier mul(r);
     for (int i = 0; i < m; ++i) {
       real *cr = ro + i * static_cast<std::ptrdiff_t>(dit_os);
       real *ci = io + i * static_cast<std::ptrdiff_t>(dit_os);
       const real *T = W + 2 * static_cast<std::ptrdiff_t>(i) * (r - 1);
-      for (int j = 0, e = 1; j < r - 1; ++j, e = mul_mod(e, g, r)) {
+      for_powers(g, r - 1, mul, [=](int j, int e) {
         const real R = cr[e * s], I = ci[e * s], c = T[2 * j], d = T[2 * j + 1];
         b[2 * j] = c * R - d * I;
         b[2 * j + 1] = c * I + d * R;
-      }
+      });
       convolve(cr, ci, b, cr[0], ci[0]);
     }
-    kernel_free(b);
   }
 
   void print(printer *p) const override {
