@@ -45,11 +45,23 @@ void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_d
 }
 
 void BM_n1_16(benchmark::State &s) { direct(s, n1_16, 16); }
+void BM_m1_32(benchmark::State &s) { direct(s, m1_32, 32); }
 void BM_m1_64(benchmark::State &s) { direct(s, m1_64, 64); }
+void BM_t1_8(benchmark::State &s) { twiddle(s, t1_8, &t1_8_desc); }
 void BM_t1_16(benchmark::State &s) { twiddle(s, t1_16, &t1_16_desc); }
+void BM_t1_32(benchmark::State &s) { twiddle(s, t1_32, &t1_32_desc); }
+void BM_t1_64(benchmark::State &s) { twiddle(s, t1_64, &t1_64_desc); }
+void BM_t2_32(benchmark::State &s) { twiddle(s, t2_32, &t2_32_desc); }
+void BM_t2_64(benchmark::State &s) { twiddle(s, t2_64, &t2_64_desc); }
 BENCHMARK(BM_n1_16);
+BENCHMARK(BM_m1_32);
 BENCHMARK(BM_m1_64);
+BENCHMARK(BM_t1_8);
 BENCHMARK(BM_t1_16);
+BENCHMARK(BM_t1_32);
+BENCHMARK(BM_t1_64);
+BENCHMARK(BM_t2_32);
+BENCHMARK(BM_t2_64);
 
 }  // namespace
 }  // namespace X(core)
