@@ -1,5 +1,6 @@
 // Scalar emission: the straight-line C++ of one kernel step.
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -89,10 +90,10 @@ std::string Family::body(const Dag &d, const Member &m) const {
     const Node &n = nodes[id];
     return (n.op == Op::add || n.op == Op::sub) && nodes[n.a].op == Op::mul && nodes[n.b].op == Op::mul;
   };
-  auto factors_done = [&](int id) {
-    for (int p : {nodes[id].a, nodes[id].b})
-      if (!done[nodes[p].a] || !done[nodes[p].b]) return false;
-    return true;
+  auto factors = [&](int id) {
+    const Node &n = nodes[id];
+    std::set<int> s{nodes[n.a].a, nodes[n.a].b, nodes[n.b].a, nodes[n.b].b};
+    return s;
   };
   auto emit = [&](auto &self, int id) -> void {
     if (done[id] || nodes[id].op == Op::zero) return;
@@ -109,16 +110,16 @@ std::string Family::body(const Dag &d, const Member &m) const {
     done[id] = true;
     pending.insert(pending.end(), stores_of[id].begin(), stores_of[id].end());
     flush();
-    // A sum of products over factors that are now all at hand (the other
-    // part of the same complex product) goes out at once, so the factors
-    // die here rather than at some later use.
+    // A sum of products over the same factors (the other part of the same
+    // complex product) goes out at once, so the factors die here rather
+    // than at some later use.
     if (!on_demand[id] || !combined_products(id)) return;
-    for (int p : {n.a, n.b})
-      for (int factor : {nodes[p].a, nodes[p].b})
-        for (int u : users[factor])
-          if (on_demand[u] && !done[u] && nodes[u].op == Op::mul)
-            for (int q : users[u])
-              if (on_demand[q] && !done[q] && combined_products(q) && factors_done(q)) self(self, q);
+    const std::set<int> mine = factors(id);
+    for (int factor : mine)
+      for (int u : users[factor])
+        if (on_demand[u] && !done[u] && nodes[u].op == Op::mul)
+          for (int q : users[u])
+            if (on_demand[q] && !done[q] && combined_products(q) && factors(q) == mine) self(self, q);
   };
   for (std::size_t i = 0; i < count; ++i)
     if (live[i] && !on_demand[i]) emit(emit, int(i));
