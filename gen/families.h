@@ -42,8 +42,8 @@ class Family {
   // C++ text of a memory reference.
   virtual std::string address(int arr, int idx, const Member &m) const = 0;
 
-  // The kernel text of one step; scalar by default (every load, then the
-  // arithmetic, then the stores).
+  // The kernel text of one step; scalar by default (loads just before their
+  // first use, stores once final but after the last load).
   virtual std::string body(const Dag &d, const Member &m) const;
   // Kernel text around the body.
   virtual std::string signature(const std::string &fn) const = 0;
