@@ -28,6 +28,7 @@ struct stub_log {
   int problems_alive = 0;
   int solves = 0;
   int awakes = 0;  // awake(1) minus awake(0)
+  int solvers_alive = 0;
   std::vector<int> hook_optimal;
 };
 stub_log g;
@@ -53,6 +54,8 @@ struct stub_plan final : plan {
 };
 
 struct stub_solver final : solver {
+  stub_solver() { ++g.solvers_alive; }
+  ~stub_solver() override { --g.solvers_alive; }
   plan *make_plan(const problem *p, planner *plnr) const override {
     if (p->kind != problem_kind::other) return nullptr;
     ++g.offers;
@@ -291,6 +294,32 @@ TEST(Threads, HooksActOnlyOnPlannersConfiguredAfterThem) {
   X(cleanup_threads)();  // clears the hooks again
   EXPECT_FALSE(registered(global_planner(), t1_4, 2));
   X(cleanup_threads)();
+}
+
+// Setting the thread count before the threads are initialised destroys the
+// planner and its solvers; plans made before must still print, run and be
+// destroyed, so the solver that made a plan lives as long as the plan.
+TEST_F(PublicPlan, PlansOutliveTheirPlanner) {
+  X(plan) p = make(1);
+  std::vector<real> a(2 * 4096);
+  X(plan) q = X(plan_dft_1d)(4096, a.data(), a.data(), -1, VREK_ESTIMATE);
+  ASSERT_NE(q, nullptr);
+  FILE *f = std::tmpfile();
+  X(fprint_plan)(q, f);
+  const std::string printed = slurp(f);
+  std::fclose(f);
+
+  X(plan_with_nthreads)(1);
+  EXPECT_EQ(g.solvers_alive, 1);
+
+  f = std::tmpfile();
+  X(fprint_plan)(q, f);
+  EXPECT_EQ(slurp(f), printed);
+  std::fclose(f);
+  X(execute)(q);
+  X(destroy_plan)(q);
+  X(destroy_plan)(p);
+  EXPECT_EQ(g.solvers_alive, 0);
 }
 
 TEST_F(PublicPlan, NthreadsBeforeInitDropsWisdom) {

@@ -1,5 +1,6 @@
 #include "dft/ct.h"
 
+#include "dft/scratch.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 
@@ -157,14 +158,8 @@ inline void ditbuf_scatter(const real *__restrict bb, real *cr, real *ci, int r,
 struct ditbuf_plan final : ct_plan {
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld->apply(ri, ii, ro, io);
-    if (r <= ditbuf_stack_radix) {
-      alignas(16) real buf[8 * ditbuf_stack_radix];
-      columns(ro, io, buf);
-    } else {
-      real *buf = kernel_new_array<real>(static_cast<std::size_t>(8) * r);
-      columns(ro, io, buf);
-      kernel_free(buf);
-    }
+    apply_scratch<8 * ditbuf_stack_radix> buf(static_cast<std::size_t>(8) * r);
+    columns(ro, io, buf.get());
   }
 
   // The twiddle pass over every column, a batch at a time through buf.

@@ -17,6 +17,7 @@ struct md5;
 struct printer;
 struct scanner;
 struct planner;
+struct solver;
 struct tensor;
 
 // ---------------------------------------------------------------- assertions
@@ -119,7 +120,8 @@ struct plan : kernel_object {
   plan() = default;
   plan(const plan &) = delete;
   plan &operator=(const plan &) = delete;
-  virtual ~plan() = default;
+  // Releases the reference on the solver that made the plan.
+  virtual ~plan();
 
   virtual void solve(const problem *p) = 0;
   // Acquire (flag != 0) or release (flag == 0) shared tables and wake or
@@ -130,6 +132,10 @@ struct plan : kernel_object {
   int awake_count = 0;
   op_counts ops;
   double cost = 0.0;
+  // The solver that made the plan.  Plans point into their solver (its name,
+  // its codelet's descriptor), and the planner that owns the solver may be
+  // destroyed while public plans live on, so the plan holds a reference.
+  solver *maker = nullptr;
 };
 
 // Counted wake (flag != 0) and sleep (flag == 0): only the first wake and the
@@ -156,6 +162,10 @@ struct solver : kernel_object {
 // and the last solver_destroy frees the record.
 void solver_use(solver *s);
 void solver_destroy(solver *s);
+// Records s as the maker of a plan it just returned and takes a reference,
+// unless the plan already has a maker (a solver handing on a child's plan).
+// Accepts a null plan.
+void plan_made_by(plan *p, const solver *s);
 // Registers the solver with the planner under its current registration
 // name and id.
 void solver_register(planner *plnr, solver *s);

@@ -61,6 +61,7 @@ plan *invoke_solver(planner *plnr, const problem *p, const solver *s, unsigned f
   uint16_t planner_flags = plnr->planner_flags;
   plnr->planner_flags = static_cast<uint16_t>(flags);
   plan *pln = s->make_plan(p, plnr);
+  plan_made_by(pln, s);
   plnr->problem_flags = problem_flags;
   plnr->nthr = nthr;
   plnr->planner_flags = planner_flags;
@@ -93,6 +94,7 @@ plan *search(planner *plnr, const problem *p, int *winner) {
     for (unsigned i = 0; i < plnr->nsolvers; ++i) {
       plnr->planner_flags = static_cast<uint16_t>(pass_flags);
       plan *pln = plnr->registry[i].slv->make_plan(p, plnr);
+      plan_made_by(pln, plnr->registry[i].slv);
       plnr->problem_flags = problem_flags;
       plnr->nthr = nthr;
       plnr->planner_flags = static_cast<uint16_t>(flags);

@@ -26,7 +26,18 @@ void plan_destroy(plan *p) {
   delete p;
 }
 
+plan::~plan() {
+  if (maker) solver_destroy(maker);
+}
+
 void solver_use(solver *s) { ++s->refcnt; }
+
+void plan_made_by(plan *p, const solver *s) {
+  if (!p || p->maker) return;
+  // The count is bookkeeping of the record's lifetime, not solver state.
+  p->maker = const_cast<solver *>(s);
+  solver_use(p->maker);
+}
 
 void solver_destroy(solver *s) {
   if (--s->refcnt == 0) delete s;
