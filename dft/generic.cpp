@@ -4,6 +4,7 @@
 // O(r^2) sum with twiddle factors.
 #include "dft/dft.h"
 #include "dft/scratch.h"
+#include "dft/solvers.h"
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
@@ -84,17 +85,25 @@ int applicable(const problem *p_, const planner *plnr) {
   return 1;
 }
 
+}  // namespace
+
+plan *dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
+  const tensor_dim &d = p->sz->dims[0];
+  return planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                         tensor_create_1d(r, d.is, m * d.os), p->ri, p->ii, p->ro,
+                                         p->io));
+}
+
+namespace {
+
 plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
 
-  // r transforms of size m of the decimated inputs, one after another.
-  plan *cld = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                         tensor_create_1d(r, d.is, m * d.os), p->ri, p->ii, p->ro,
-                                         p->io));
+  plan *cld = dft_plan_decimated(plnr, p, r, m);
   if (!cld) return nullptr;
 
   generic_plan *pln = new generic_plan;

@@ -9,6 +9,7 @@
 
 #include "dft/dft.h"
 #include "dft/scratch.h"
+#include "dft/solvers.h"
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
@@ -285,12 +286,8 @@ plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
   if (d.n <= 1) return nullptr;
   const int r = first_divisor(d.n), m = d.n / r;
 
-  // r transforms of size m of the decimated inputs, one after another; a
-  // copy when n is prime.
-  plan *cld = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                         tensor_create_1d(r, d.is, m * d.os), p->ri, p->ii, p->ro,
-                                         p->io));
+  // A copy when n is prime.
+  plan *cld = dft_plan_decimated(plnr, p, r, m);
   if (!cld) return nullptr;
 
   // The Rader step runs in place down every column: its children, planned

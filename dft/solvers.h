@@ -20,6 +20,11 @@ void indirect_print(printer *p, const char *name, const plan *transform, const p
 // "(NAME-xVL)", the -xVL part only when vl > 1.
 void rank0_print(printer *p, const char *name, int vl);
 
+// The first step of the decimation-in-time solvers (generic, Rader): r
+// transforms of size m = n / r of the decimated inputs of the rank-1
+// problem p, one after another in the output.  Null when none plans.
+plan *dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m);
+
 }  // namespace X(core)
 
 #endif
