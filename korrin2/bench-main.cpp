@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +67,6 @@ const char *info_value(info_entry *e) {
 }  // namespace
 
 int bench_atoi(const char *s) {
-  errno = 0;
   long v = std::strtol(s, nullptr, 10);
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;

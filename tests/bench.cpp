@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include "api/vrek.h"
+#include "korrin2/bench-main.h"
 #include "korrin2/hooks.h"
 #include "korrin2/speed.h"
 #include "tests/hook.h"
@@ -62,9 +62,7 @@ bool match_number(const char *text, const char *prefix, int *value) {
   const char *digits = s;
   if (*digits == '+' || *digits == '-') ++digits;
   if (*digits < '0' || *digits > '9') return false;
-  errno = 0;
-  long v = std::strtol(s, nullptr, 10);
-  *value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+  *value = bench_atoi(s);
   return true;
 }
 
