@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -192,7 +193,11 @@ int bench_main(int argc, char **argv) {
         bench_timer_init(tmin_request, repeat_request);
         speed_run(optarg);
         break;
-      case 't': tmin_request = std::strtod(optarg, nullptr); break;
+      case 't':
+        tmin_request = std::strtod(optarg, nullptr);
+        // An infinite (or NaN) minimum time would measure for ever.
+        BENCH_ASSERT(std::isfinite(tmin_request));
+        break;
       case 'r': repeat_request = bench_atoi(optarg); break;
       case 'o': hook_user_option(optarg); break;
       case 'v':
