@@ -10,32 +10,15 @@
 
 #include "api/api.h"
 #include "check/dft_check.h"
-#include "dft/solvers.h"
 #include "kernel/configure.h"
 
 namespace complex_planner {
 
 using namespace dft_check;
 
-const solver_table_entry complex_solver_table[] = {
-    SOLVER_TABLE_ENTRY(X(dft_indirect_register)),
-    SOLVER_TABLE_ENTRY(X(dft_rank0_register)),
-    SOLVER_TABLE_ENTRY(X(dft_rank_geq2_register)),
-    SOLVER_TABLE_ENTRY(X(dft_vrank_geq1_register)),
-    SOLVER_TABLE_ENTRY(X(dft_vrank2_transpose_register)),
-    SOLVER_TABLE_ENTRY(X(dft_vrank3_transpose_register)),
-    SOLVER_TABLE_ENTRY(X(dft_buffered_register)),
-    SOLVER_TABLE_ENTRY(X(dft_generic_register)),
-    SOLVER_TABLE_ENTRY(X(dft_rader_register)),
-    SOLVER_TABLE_ENTRY(X(dft_nop_register)),
-    VREK_DFT_CODELETS(VREK_CODELET_ENTRY)
-    VREK_DFT_Q1_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END,
-};
-
 inline planner *complex_planner_create() {
   planner *plnr = planner_create();
-  solver_table_exec(complex_solver_table, plnr);
+  dft_solvers_register(plnr);
   return plnr;
 }
 
