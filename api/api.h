@@ -10,14 +10,14 @@
 
 // The public plan owns its plan (awake while the record exists) and the
 // problem it was planned for, whose arrays execution uses.
-struct X(plan_s) : X(core)::kernel_object {
-  X(core)::plan *pln;
-  X(core)::problem *prb;
+struct VREK_X(plan_s) : VREK_NS::kernel_object {
+  VREK_NS::plan *pln;
+  VREK_NS::problem *prb;
 };
 
-namespace X(core) {
+namespace VREK_NS {
 
-using public_plan = X(plan_s);
+using public_plan = VREK_X(plan_s);
 
 // A rule applies to a word f when (f & flag_mask) != flag_value; applying
 // it to a target t gives (t | op_mask) ^ op_value.
@@ -48,6 +48,6 @@ planner *global_planner();
 // Destroys the global planner with all its wisdom, if there is one.
 void global_planner_destroy();
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

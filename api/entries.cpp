@@ -10,10 +10,10 @@
 #include "kernel/tensor.h"
 #include "rdft/rdft.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
-using guru_dim = X(guru_dim);
+using guru_dim = VREK_X(guru_dim);
 
 bool fits_int(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 
@@ -154,7 +154,7 @@ real *mark(real *p, int flags) {
 }
 
 // One problem from the tensors and the marked pointers, planned and wrapped.
-X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
+VREK_X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
                         real *ro, real *io, int flags) {
   return public_plan_create(
       dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
@@ -164,7 +164,7 @@ X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
 
 // r is the real array, (rio, iio) the complex one.  A c2r out of place may
 // overwrite its input.
-X(plan) rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio,
+VREK_X(plan) rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio,
                           real *iio, rdft_kind kind, int flags) {
   if (kind == HC2R && r != rio) flags |= VREK_DESTROY_INPUT;
   return public_plan_create(
@@ -176,7 +176,7 @@ X(plan) rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio,
 // The many form of r2c (R2HC: in real, out complex) and of c2r (HC2R: the
 // other way round); strides and distances on the complex side count complex
 // elements.
-X(plan) many_rdft2(int rank, const int *n, int howmany, real *in,
+VREK_X(plan) many_rdft2(int rank, const int *n, int howmany, real *in,
                    const int *inembed, int istride, int idist, real *out,
                    const int *onembed, int ostride, int odist, rdft_kind kind,
                    int flags) {
@@ -199,7 +199,7 @@ X(plan) many_rdft2(int rank, const int *n, int howmany, real *in,
   return rdft2_plan_create(sz, vecsz, r, rio, iio, kind, flags);
 }
 
-rdft_kind *r2r_kind_map(int rank, const X(r2r_kind) * kind) {
+rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) * kind) {
   static const rdft_kind map[] = {R2HC,    HC2R,    DHT,     REDFT00,
                                   REDFT01, REDFT10, REDFT11, RODFT00,
                                   RODFT01, RODFT10, RODFT11};
@@ -210,10 +210,10 @@ rdft_kind *r2r_kind_map(int rank, const X(r2r_kind) * kind) {
 }
 
 
-X(plan) r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out,
-                        int rank, const X(r2r_kind) * kind, int flags) {
+VREK_X(plan) r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out,
+                        int rank, const VREK_X(r2r_kind) * kind, int flags) {
   rdft_kind *k = r2r_kind_map(rank, kind);
-  X(plan) p = public_plan_create(
+  VREK_X(plan) p = public_plan_create(
       rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
       flags);
   kernel_free(k);
@@ -221,15 +221,15 @@ X(plan) r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out,
 }
 
 }  // namespace
-}  // namespace X(core)
+}  // namespace VREK_NS
 
-using namespace X(core);
+using namespace VREK_NS;
 
 extern "C" {
 
 // ------------------------------------------------------------------ complex
 
-X(plan) X(plan_many_dft)(int rank, const int *n, int howmany, real *in,
+VREK_X(plan) VREK_X(plan_many_dft)(int rank, const int *n, int howmany, real *in,
                          const int *inembed, int istride, int idist, real *out,
                          const int *onembed, int ostride, int odist, int sign,
                          int flags) {
@@ -249,30 +249,30 @@ X(plan) X(plan_many_dft)(int rank, const int *n, int howmany, real *in,
   return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
-X(plan) X(plan_dft)(int rank, const int *n, real *in, real *out, int sign,
+VREK_X(plan) VREK_X(plan_dft)(int rank, const int *n, real *in, real *out, int sign,
                     int flags) {
-  return X(plan_many_dft)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+  return VREK_X(plan_many_dft)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
                           sign, flags);
 }
 
-X(plan) X(plan_dft_1d)(int n, real *in, real *out, int sign, int flags) {
+VREK_X(plan) VREK_X(plan_dft_1d)(int n, real *in, real *out, int sign, int flags) {
   int sizes[1] = {n};
-  return X(plan_dft)(1, sizes, in, out, sign, flags);
+  return VREK_X(plan_dft)(1, sizes, in, out, sign, flags);
 }
 
-X(plan) X(plan_dft_2d)(int n0, int n1, real *in, real *out, int sign,
+VREK_X(plan) VREK_X(plan_dft_2d)(int n0, int n1, real *in, real *out, int sign,
                        int flags) {
   int sizes[2] = {n0, n1};
-  return X(plan_dft)(2, sizes, in, out, sign, flags);
+  return VREK_X(plan_dft)(2, sizes, in, out, sign, flags);
 }
 
-X(plan) X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, int sign,
+VREK_X(plan) VREK_X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, int sign,
                        int flags) {
   int sizes[3] = {n0, n1, n2};
-  return X(plan_dft)(3, sizes, in, out, sign, flags);
+  return VREK_X(plan_dft)(3, sizes, in, out, sign, flags);
 }
 
-X(plan) X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
+VREK_X(plan) VREK_X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
                          const guru_dim *howmany_dims, real *in, real *out,
                          int sign, int flags) {
   tensor *sz, *vecsz;
@@ -284,7 +284,7 @@ X(plan) X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
   return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
-X(plan) X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
+VREK_X(plan) VREK_X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
                                const guru_dim *howmany_dims, real *ri,
                                real *ii, real *ro, real *io, int flags) {
   tensor *sz, *vecsz;
@@ -295,7 +295,7 @@ X(plan) X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
 
 // -------------------------------------------------------------- r2c and c2r
 
-X(plan) X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in,
+VREK_X(plan) VREK_X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in,
                              const int *inembed, int istride, int idist,
                              real *out, const int *onembed, int ostride,
                              int odist, int flags) {
@@ -303,28 +303,28 @@ X(plan) X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in,
                     ostride, odist, R2HC, flags);
 }
 
-X(plan) X(plan_dft_r2c)(int rank, const int *n, real *in, real *out, int flags) {
-  return X(plan_many_dft_r2c)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+VREK_X(plan) VREK_X(plan_dft_r2c)(int rank, const int *n, real *in, real *out, int flags) {
+  return VREK_X(plan_many_dft_r2c)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
                               flags);
 }
 
-X(plan) X(plan_dft_r2c_1d)(int n, real *in, real *out, int flags) {
+VREK_X(plan) VREK_X(plan_dft_r2c_1d)(int n, real *in, real *out, int flags) {
   int sizes[1] = {n};
-  return X(plan_dft_r2c)(1, sizes, in, out, flags);
+  return VREK_X(plan_dft_r2c)(1, sizes, in, out, flags);
 }
 
-X(plan) X(plan_dft_r2c_2d)(int n0, int n1, real *in, real *out, int flags) {
+VREK_X(plan) VREK_X(plan_dft_r2c_2d)(int n0, int n1, real *in, real *out, int flags) {
   int sizes[2] = {n0, n1};
-  return X(plan_dft_r2c)(2, sizes, in, out, flags);
+  return VREK_X(plan_dft_r2c)(2, sizes, in, out, flags);
 }
 
-X(plan) X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out,
+VREK_X(plan) VREK_X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out,
                            int flags) {
   int sizes[3] = {n0, n1, n2};
-  return X(plan_dft_r2c)(3, sizes, in, out, flags);
+  return VREK_X(plan_dft_r2c)(3, sizes, in, out, flags);
 }
 
-X(plan) X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
+VREK_X(plan) VREK_X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
                              const guru_dim *howmany_dims, real *in, real *out,
                              int flags) {
   tensor *sz, *vecsz;
@@ -335,7 +335,7 @@ X(plan) X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
   return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
 }
 
-X(plan) X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims,
+VREK_X(plan) VREK_X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims,
                                    int howmany_rank,
                                    const guru_dim *howmany_dims, real *in,
                                    real *ro, real *io, int flags) {
@@ -345,7 +345,7 @@ X(plan) X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims,
   return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
 }
 
-X(plan) X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in,
+VREK_X(plan) VREK_X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in,
                              const int *inembed, int istride, int idist,
                              real *out, const int *onembed, int ostride,
                              int odist, int flags) {
@@ -353,28 +353,28 @@ X(plan) X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in,
                     ostride, odist, HC2R, flags);
 }
 
-X(plan) X(plan_dft_c2r)(int rank, const int *n, real *in, real *out, int flags) {
-  return X(plan_many_dft_c2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+VREK_X(plan) VREK_X(plan_dft_c2r)(int rank, const int *n, real *in, real *out, int flags) {
+  return VREK_X(plan_many_dft_c2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
                               flags);
 }
 
-X(plan) X(plan_dft_c2r_1d)(int n, real *in, real *out, int flags) {
+VREK_X(plan) VREK_X(plan_dft_c2r_1d)(int n, real *in, real *out, int flags) {
   int sizes[1] = {n};
-  return X(plan_dft_c2r)(1, sizes, in, out, flags);
+  return VREK_X(plan_dft_c2r)(1, sizes, in, out, flags);
 }
 
-X(plan) X(plan_dft_c2r_2d)(int n0, int n1, real *in, real *out, int flags) {
+VREK_X(plan) VREK_X(plan_dft_c2r_2d)(int n0, int n1, real *in, real *out, int flags) {
   int sizes[2] = {n0, n1};
-  return X(plan_dft_c2r)(2, sizes, in, out, flags);
+  return VREK_X(plan_dft_c2r)(2, sizes, in, out, flags);
 }
 
-X(plan) X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out,
+VREK_X(plan) VREK_X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out,
                            int flags) {
   int sizes[3] = {n0, n1, n2};
-  return X(plan_dft_c2r)(3, sizes, in, out, flags);
+  return VREK_X(plan_dft_c2r)(3, sizes, in, out, flags);
 }
 
-X(plan) X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
+VREK_X(plan) VREK_X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
                              const guru_dim *howmany_dims, real *in, real *out,
                              int flags) {
   tensor *sz, *vecsz;
@@ -385,7 +385,7 @@ X(plan) X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
   return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
 }
 
-X(plan) X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims,
+VREK_X(plan) VREK_X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims,
                                    int howmany_rank,
                                    const guru_dim *howmany_dims, real *ri,
                                    real *ii, real *out, int flags) {
@@ -397,10 +397,10 @@ X(plan) X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims,
 
 // --------------------------------------------------------------------- r2r
 
-X(plan) X(plan_many_r2r)(int rank, const int *n, int howmany, real *in,
+VREK_X(plan) VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in,
                          const int *inembed, int istride, int idist, real *out,
                          const int *onembed, int ostride, int odist,
-                         const X(r2r_kind) * kind, int flags) {
+                         const VREK_X(r2r_kind) * kind, int flags) {
   if (!many_args_ok(rank, n, howmany)) return nullptr;
   const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
   extent e;
@@ -413,36 +413,36 @@ X(plan) X(plan_many_r2r)(int rank, const int *n, int howmany, real *in,
   return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
 }
 
-X(plan) X(plan_r2r)(int rank, const int *n, real *in, real *out,
-                    const X(r2r_kind) * kind, int flags) {
-  return X(plan_many_r2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
+VREK_X(plan) VREK_X(plan_r2r)(int rank, const int *n, real *in, real *out,
+                    const VREK_X(r2r_kind) * kind, int flags) {
+  return VREK_X(plan_many_r2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
                           kind, flags);
 }
 
-X(plan) X(plan_r2r_1d)(int n, real *in, real *out, X(r2r_kind) kind, int flags) {
+VREK_X(plan) VREK_X(plan_r2r_1d)(int n, real *in, real *out, VREK_X(r2r_kind) kind, int flags) {
   int sizes[1] = {n};
-  X(r2r_kind) kinds[1] = {kind};
-  return X(plan_r2r)(1, sizes, in, out, kinds, flags);
+  VREK_X(r2r_kind) kinds[1] = {kind};
+  return VREK_X(plan_r2r)(1, sizes, in, out, kinds, flags);
 }
 
-X(plan) X(plan_r2r_2d)(int n0, int n1, real *in, real *out, X(r2r_kind) kind0,
-                       X(r2r_kind) kind1, int flags) {
+VREK_X(plan) VREK_X(plan_r2r_2d)(int n0, int n1, real *in, real *out, VREK_X(r2r_kind) kind0,
+                       VREK_X(r2r_kind) kind1, int flags) {
   int sizes[2] = {n0, n1};
-  X(r2r_kind) kinds[2] = {kind0, kind1};
-  return X(plan_r2r)(2, sizes, in, out, kinds, flags);
+  VREK_X(r2r_kind) kinds[2] = {kind0, kind1};
+  return VREK_X(plan_r2r)(2, sizes, in, out, kinds, flags);
 }
 
-X(plan) X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out,
-                       X(r2r_kind) kind0, X(r2r_kind) kind1, X(r2r_kind) kind2,
+VREK_X(plan) VREK_X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out,
+                       VREK_X(r2r_kind) kind0, VREK_X(r2r_kind) kind1, VREK_X(r2r_kind) kind2,
                        int flags) {
   int sizes[3] = {n0, n1, n2};
-  X(r2r_kind) kinds[3] = {kind0, kind1, kind2};
-  return X(plan_r2r)(3, sizes, in, out, kinds, flags);
+  VREK_X(r2r_kind) kinds[3] = {kind0, kind1, kind2};
+  return VREK_X(plan_r2r)(3, sizes, in, out, kinds, flags);
 }
 
-X(plan) X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
+VREK_X(plan) VREK_X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
                          const guru_dim *howmany_dims, real *in, real *out,
-                         const X(r2r_kind) * kind, int flags) {
+                         const VREK_X(r2r_kind) * kind, int flags) {
   tensor *sz, *vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
     return nullptr;

@@ -6,50 +6,50 @@
 #include "kernel/print.h"
 #include "threads/threads.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 int threads_inited = 0;
 
 }  // namespace
-}  // namespace X(core)
+}  // namespace VREK_NS
 
-using namespace X(core);
+using namespace VREK_NS;
 
 extern "C" {
 
-void X(execute)(const X(plan_s) *p) { p->pln->solve(p->prb); }
+void VREK_X(execute)(const VREK_X(plan_s) *p) { p->pln->solve(p->prb); }
 
-void X(fprint_plan)(const X(plan_s) *p, FILE *f) {
+void VREK_X(fprint_plan)(const VREK_X(plan_s) *p, FILE *f) {
   printer *prt = printer_create_file(f);
   p->pln->print(prt);
   printer_destroy(prt);
 }
 
-void X(print_plan)(const X(plan_s) *p) { X(fprint_plan)(p, stdout); }
+void VREK_X(print_plan)(const VREK_X(plan_s) *p) { VREK_X(fprint_plan)(p, stdout); }
 
-void X(flops)(const X(plan_s) *p, double *add, double *mul, double *fma) {
+void VREK_X(flops)(const VREK_X(plan_s) *p, double *add, double *mul, double *fma) {
   *add = p->pln->ops.add;
   *mul = p->pln->ops.mul;
   *fma = p->pln->ops.fma;
 }
 
-void X(forget_wisdom)(void) { planner_forget(global_planner(), 1); }
+void VREK_X(forget_wisdom)(void) { planner_forget(global_planner(), 1); }
 
-void X(export_wisdom_to_file)(FILE *f) {
+void VREK_X(export_wisdom_to_file)(FILE *f) {
   printer *prt = printer_create_file(f);
   planner_export_wisdom(global_planner(), prt);
   printer_destroy(prt);
 }
 
-int X(import_wisdom_from_file)(FILE *f) {
+int VREK_X(import_wisdom_from_file)(FILE *f) {
   scanner *sc = scanner_create_file(f);
   int ok = planner_import_wisdom(global_planner(), sc);
   scanner_destroy(sc);
   return ok;
 }
 
-int X(init_threads)(void) {
+int VREK_X(init_threads)(void) {
   if (!threads_inited) {
     // The hooks act while solvers are registered: set them before the
     // planner is (perhaps) created and configured.
@@ -60,16 +60,16 @@ int X(init_threads)(void) {
   return 1;
 }
 
-void X(plan_with_nthreads)(int nthreads) {
+void VREK_X(plan_with_nthreads)(int nthreads) {
   if (!threads_inited) {
     // The next planner must be configured while the threads are on.
     global_planner_destroy();
-    X(init_threads)();
+    VREK_X(init_threads)();
   }
   global_planner()->nthr = imax(1, nthreads);
 }
 
-void X(cleanup_threads)(void) {
+void VREK_X(cleanup_threads)(void) {
   global_planner_destroy();
   if (threads_inited) {
     threads_hooks_clear();

@@ -3,7 +3,7 @@
 // the other two building the problem and planner words from it.
 #include "api/api.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 template <std::size_t N>
@@ -52,4 +52,4 @@ mapped_flags map_flags(unsigned public_flags) {
           apply_rules(planner_rules, f, 0) & 0xffffu};
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -5,7 +5,7 @@
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 planner *the_planner = nullptr;
@@ -58,11 +58,11 @@ public_plan *public_plan_create(problem *prb, int flags) {
   return pp;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
-using namespace X(core);
+using namespace VREK_NS;
 
-extern "C" void X(destroy_plan)(X(plan) p) {
+extern "C" void VREK_X(destroy_plan)(VREK_X(plan) p) {
   if (!p) return;
   plan_awake(p->pln, 0);
   plan_destroy(p->pln);

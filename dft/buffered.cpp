@@ -10,7 +10,7 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 int nbuf_compute(int n, int vl, int max_batch, int max_buffer) {
   int nbuf = max_batch;
@@ -177,8 +177,8 @@ plan *dft_buffered_solver::make_plan(const problem *p_, planner *plnr) const {
 
 }  // namespace
 
-void X(dft_buffered_register)(planner *plnr) {
+void VREK_X(dft_buffered_register)(planner *plnr) {
   solver_register(plnr, new dft_buffered_solver(&dft_buffered_params));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

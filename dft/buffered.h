@@ -7,7 +7,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct buffered_params {
   int max_batch;     ///< preferred number of vectors per batch
@@ -45,6 +45,6 @@ inline void buffered_destroy(plan *batch, plan *copy, plan *rest) {
   plan_destroy(batch);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -2,7 +2,7 @@
 // registration functions of the complex codelets.
 #include "dft/codelet.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 // A fixed field of 0 accepts anything; any other value only itself.
@@ -62,4 +62,4 @@ void dft_ditf_codelet_register(planner *plnr, dft_ditf_codelet codelet, const df
   solver_register(plnr, dft_ditf_solver_create(codelet, desc));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -9,7 +9,7 @@
 #include "kernel/kernel.h"
 #include "kernel/twiddle.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // ----------------------------------------------------------------- kernels
 //
@@ -206,6 +206,6 @@ solver *dft_ditf_solver_create(dft_ditf_codelet codelet, const dft_twiddle_desc 
 extern const solver_table_entry dft_codelet_table[];
 extern const solver_table_entry dft_q1_codelet_table[];
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -3,21 +3,21 @@
 #include "dft/codelet.h"
 #include "kernel/configure.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 const solver_table_entry dft_solver_table[] = {
-    SOLVER_TABLE_ENTRY(X(dft_indirect_register)),
-    SOLVER_TABLE_ENTRY(X(dft_rank0_register)),
-    SOLVER_TABLE_ENTRY(X(dft_rank_geq2_register)),
-    SOLVER_TABLE_ENTRY(X(dft_vrank_geq1_register)),
-    SOLVER_TABLE_ENTRY(X(dft_vrank2_transpose_register)),
-    SOLVER_TABLE_ENTRY(X(dft_vrank3_transpose_register)),
-    SOLVER_TABLE_ENTRY(X(dft_buffered_register)),
-    SOLVER_TABLE_ENTRY(X(dft_generic_register)),
-    SOLVER_TABLE_ENTRY(X(dft_rader_register)),
-    SOLVER_TABLE_ENTRY(X(dft_nop_register)),
-    SOLVER_TABLE_END};
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_indirect_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank0_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank_geq2_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank2_transpose_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank3_transpose_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_buffered_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_generic_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rader_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),
+    VREK_SOLVER_TABLE_END};
 
 // dft_codelet_table (no-twiddle, then twiddle codelets) and
 // dft_q1_codelet_table (square twiddle codelets, sizes 2, 4, 8, 3, 5, 6) are
@@ -28,7 +28,7 @@ const solver_table_entry dft_solver_table[] = {
 // wisdom that names them).
 const solver_table_entry dft_simd_codelet_table[] = {
     // VREK_DFT_SIMD_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END};
+    VREK_SOLVER_TABLE_END};
 #endif
 
 }  // namespace
@@ -42,4 +42,4 @@ void dft_solvers_register(planner *plnr) {
 #endif
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

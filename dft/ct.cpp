@@ -4,7 +4,7 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // ------------------------------------------------------------ the framework
 
@@ -293,4 +293,4 @@ solver *dft_ditf_solver_create(dft_ditf_codelet k, const dft_twiddle_desc *desc)
   return ct_solver_create(c, desc, "dft-ditf", &ditf_variant);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -14,7 +14,7 @@
 #include "kernel/stride.h"
 #include "kernel/twiddle.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct ct_plan;
 struct ct_solver;
@@ -86,6 +86,6 @@ plan *dft_ct_make_plan(const ct_solver *s, const problem *p, planner *plnr,
 problem *dft_dit_child_problem(const ct_solver *s, const dft_problem *p);
 void dft_dit_finish(ct_plan *pln);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

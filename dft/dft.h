@@ -7,7 +7,7 @@
 #include "kernel/kernel.h"
 #include "kernel/tensor.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // A transform of exponent sign +1 is the same problem with the real and
 // imaginary pointers exchanged.
@@ -44,6 +44,6 @@ struct dft_plan : plan {
   virtual void apply(real *ri, real *ii, real *ro, real *io) = 0;
 };
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

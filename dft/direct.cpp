@@ -8,7 +8,7 @@
 #include "kernel/stride.h"
 #include "kernel/tensor.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -76,4 +76,4 @@ solver *dft_direct_solver_create(dft_direct_codelet codelet, const dft_direct_de
   return new dft_direct_solver(codelet, desc);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -11,7 +11,7 @@
 #include "kernel/print.h"
 #include "kernel/twiddle.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -122,6 +122,6 @@ plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
 
 }  // namespace
 
-void X(dft_generic_register)(planner *plnr) { solver_register(plnr, new generic_solver); }
+void VREK_X(dft_generic_register)(planner *plnr) { solver_register(plnr, new generic_solver); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 #include "kernel/print.h"
 #include "kernel/solvers_common.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -115,9 +115,9 @@ void indirect_print(printer *p, const char *name, const plan *transform, const p
   p->print("(%s%(%p%)%(%p%))", name, transform, copy);
 }
 
-void X(dft_indirect_register)(planner *plnr) {
+void VREK_X(dft_indirect_register)(planner *plnr) {
   for (const indirect_variant &v : indirect_variants)
     solver_register(plnr, new indirect_solver(&v));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -5,7 +5,7 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -34,6 +34,6 @@ plan *nop_solver::make_plan(const problem *p, planner *) const {
 
 }  // namespace
 
-void X(dft_nop_register)(planner *plnr) { solver_register(plnr, new nop_solver); }
+void VREK_X(dft_nop_register)(planner *plnr) { solver_register(plnr, new nop_solver); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

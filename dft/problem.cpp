@@ -4,7 +4,7 @@
 #include "kernel/md5.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -92,4 +92,4 @@ void dft_plan::solve(const problem *p) {
         misalign_unmark(d->io));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

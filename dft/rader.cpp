@@ -17,7 +17,7 @@
 #include "kernel/rader.h"
 #include "kernel/trig.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -312,9 +312,9 @@ plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
 
 }  // namespace
 
-void X(dft_rader_register)(planner *plnr) {
+void VREK_X(dft_rader_register)(planner *plnr) {
   solver_register(plnr, new rader_solver);
   solver_register(plnr, new rader_dit_solver);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -119,8 +119,8 @@ plan *rank0_solver::make_plan(const problem *p_, planner *) const {
 
 void rank0_print(printer *p, const char *name, int vl) { p->print("(%s%v)", name, vl); }
 
-void X(dft_rank0_register)(planner *plnr) {
+void VREK_X(dft_rank0_register)(planner *plnr) {
   for (const rank0_variant &v : rank0_variants) solver_register(plnr, new rank0_solver(&v));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

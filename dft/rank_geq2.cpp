@@ -7,7 +7,7 @@
 #include "kernel/print.h"
 #include "kernel/solvers_common.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -84,10 +84,10 @@ plan *rank_geq2_solver::make_plan(const problem *p_, planner *plnr) const {
 
 }  // namespace
 
-void X(dft_rank_geq2_register)(planner *plnr) {
+void VREK_X(dft_rank_geq2_register)(planner *plnr) {
   const int n = static_cast<int>(sizeof(rank_geq2_dims) / sizeof(rank_geq2_dims[0]));
   for (int i = 0; i < n; ++i)
     solver_register(plnr, new rank_geq2_solver(rank_geq2_dims[i], rank_geq2_dims, n));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 template <std::size_t N>
 class apply_scratch {
@@ -31,6 +31,6 @@ class apply_scratch {
 // Small enough for a stack frame: 128 complex values.
 constexpr std::size_t small_scratch_reals = 256;
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -5,15 +5,15 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // Entries of the complex solver table, each registering its solvers with
 // ids 0, 1, ... in the order given.
-void X(dft_indirect_register)(planner *plnr);    // before, after
-void X(dft_rank0_register)(planner *plnr);       // cpy1, vec, io1, io2r, io2i memcpy
-void X(dft_rank_geq2_register)(planner *plnr);   // preferences 0, 1, -2
-void X(dft_vrank_geq1_register)(planner *plnr);  // preferences 1, -1
-void X(dft_nop_register)(planner *plnr);
+void VREK_X(dft_indirect_register)(planner *plnr);    // before, after
+void VREK_X(dft_rank0_register)(planner *plnr);       // cpy1, vec, io1, io2r, io2i memcpy
+void VREK_X(dft_rank_geq2_register)(planner *plnr);   // preferences 0, 1, -2
+void VREK_X(dft_vrank_geq1_register)(planner *plnr);  // preferences 1, -1
+void VREK_X(dft_nop_register)(planner *plnr);
 
 // "(NAME(transform)(copy))" with the children on indented lines.
 void indirect_print(printer *p, const char *name, const plan *transform, const plan *copy);
@@ -25,6 +25,6 @@ void rank0_print(printer *p, const char *name, int vl);
 // problem p, one after another in the output.  Null when none plans.
 plan *dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

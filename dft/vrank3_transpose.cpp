@@ -8,7 +8,7 @@
 #include "kernel/print.h"
 #include "kernel/transpose.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -125,8 +125,8 @@ plan *vrank3_transpose_solver::make_plan(const problem *p_, planner *plnr) const
 
 }  // namespace
 
-void X(dft_vrank3_transpose_register)(planner *plnr) {
+void VREK_X(dft_vrank3_transpose_register)(planner *plnr) {
   solver_register(plnr, new vrank3_transpose_solver);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

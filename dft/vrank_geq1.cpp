@@ -6,7 +6,7 @@
 #include "kernel/print.h"
 #include "kernel/solvers_common.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -82,10 +82,10 @@ plan *vrank_geq1_solver::make_plan(const problem *p_, planner *plnr) const {
 
 }  // namespace
 
-void X(dft_vrank_geq1_register)(planner *plnr) {
+void VREK_X(dft_vrank_geq1_register)(planner *plnr) {
   const int n = static_cast<int>(sizeof(vrank_geq1_dims) / sizeof(vrank_geq1_dims[0]));
   for (int i = 0; i < n; ++i)
     solver_register(plnr, new vrank_geq1_solver(vrank_geq1_dims[i], vrank_geq1_dims, n));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -88,7 +88,7 @@ std::string prologue() {
          "// Constants are written with more digits than long double holds and\n"
          "// rounded once to the build's real type.\n"
          "#define K(x) static_cast<real>(x##L)\n\n"
-         "namespace X(core) {\n\n"
+         "namespace VREK_NS {\n\n"
          "using E = real;\n\n";
 }
 
@@ -101,37 +101,37 @@ std::string family_source(const Family &f) {
     check_counts(d, f, m);
     s += f.signature(nm) + " {\n" + f.loop_head(m) + f.body(d, m) + f.loop_tail(m) + "}\n\n";
     s += f.descriptor(m);
-    s += "void X(codelet_" + nm + ")(planner *plnr) { " + f.registrar + "(plnr, " + nm + ", &" + nm + "_desc); }\n\n";
+    s += "void VREK_X(codelet_" + nm + ")(planner *plnr) { " + f.registrar + "(plnr, " + nm + ", &" + nm + "_desc); }\n\n";
   }
-  return s + "}  // namespace X(core)\n";
+  return s + "}  // namespace VREK_NS\n";
 }
 
 std::string declarations() {
   std::string s = std::string(kBanner) +
                   "// The generated codelets: kernels, descriptors and registration functions.\n"
                   "#ifndef VREK_GENERATED_DFT_CODELETS_H\n#define VREK_GENERATED_DFT_CODELETS_H\n\n"
-                  "#include \"dft/codelet.h\"\n\nnamespace X(core) {\n\n";
+                  "#include \"dft/codelet.h\"\n\nnamespace VREK_NS {\n\n";
   for (const auto &f : families()) {
     for (const Member &m : f->members) {
       std::string nm = f->member_name(m);
       s += f->signature(nm) + ";\n";
       s += "extern const " + f->desc_type() + " " + nm + "_desc;\n";
-      s += "void X(codelet_" + nm + ")(planner *plnr);\n";
+      s += "void VREK_X(codelet_" + nm + ")(planner *plnr);\n";
     }
     s += "\n";
   }
-  return s + "}  // namespace X(core)\n\n#endif\n";
+  return s + "}  // namespace VREK_NS\n\n#endif\n";
 }
 
 std::string table_source() {
-  std::string s = std::string(kBanner) + "#include \"dft_codelets.h\"\n\nnamespace X(core) {\n\n";
+  std::string s = std::string(kBanner) + "#include \"dft_codelets.h\"\n\nnamespace VREK_NS {\n\n";
   for (const TableSpec &t : tables()) {
     s += "extern const solver_table_entry " + t.table + "[] = {\n";
     for (const Family *f : t.families)
-      for (const Member &m : f->members) s += "    SOLVER_TABLE_ENTRY(X(codelet_" + f->member_name(m) + ")),\n";
-    s += "    SOLVER_TABLE_END,\n};\n\n";
+      for (const Member &m : f->members) s += "    VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_" + f->member_name(m) + ")),\n";
+    s += "    VREK_SOLVER_TABLE_END,\n};\n\n";
   }
-  return s + "}  // namespace X(core)\n";
+  return s + "}  // namespace VREK_NS\n";
 }
 
 void print_counts() {

@@ -2,7 +2,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void *kernel_malloc(std::size_t n) {
   if (n == 0) n = 1;
@@ -19,4 +19,4 @@ void *kernel_malloc(std::size_t n) {
 
 void kernel_free(void *p) { std::free(p); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -4,7 +4,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void assertion_failed(const char *text, int line, const char *file) {
   std::fflush(stdout);
@@ -26,4 +26,4 @@ const char *assertion_module(const char *file) {
   return buf;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -1,7 +1,7 @@
 // The standard configuration: complex, real-data, then even/odd solvers.
 #include "kernel/configure.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void planner_configure(planner *plnr) {
   dft_solvers_register(plnr);
@@ -9,4 +9,4 @@ void planner_configure(planner *plnr) {
   reodft_solvers_register(plnr);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -67,50 +67,50 @@
 #define VREK_RDFT_R2R_CODELETS(F) F(e01_8) F(e10_8)
 
 // A table row for a codelet's registration function.
-#define VREK_CODELET_ENTRY(name) SOLVER_TABLE_ENTRY(X(codelet_##name)),
+#define VREK_CODELET_ENTRY(name) VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_##name)),
 
-namespace X(core) {
+namespace VREK_NS {
 
 // Complex solvers.
-void X(dft_indirect_register)(planner *plnr);
-void X(dft_rank0_register)(planner *plnr);
-void X(dft_rank_geq2_register)(planner *plnr);
-void X(dft_vrank_geq1_register)(planner *plnr);
-void X(dft_vrank2_transpose_register)(planner *plnr);
-void X(dft_vrank3_transpose_register)(planner *plnr);
-void X(dft_buffered_register)(planner *plnr);
-void X(dft_generic_register)(planner *plnr);
-void X(dft_rader_register)(planner *plnr);
-void X(dft_nop_register)(planner *plnr);
+void VREK_X(dft_indirect_register)(planner *plnr);
+void VREK_X(dft_rank0_register)(planner *plnr);
+void VREK_X(dft_rank_geq2_register)(planner *plnr);
+void VREK_X(dft_vrank_geq1_register)(planner *plnr);
+void VREK_X(dft_vrank2_transpose_register)(planner *plnr);
+void VREK_X(dft_vrank3_transpose_register)(planner *plnr);
+void VREK_X(dft_buffered_register)(planner *plnr);
+void VREK_X(dft_generic_register)(planner *plnr);
+void VREK_X(dft_rader_register)(planner *plnr);
+void VREK_X(dft_nop_register)(planner *plnr);
 
 // Real-data solvers, rdft and rdft2.
-void X(rdft_indirect_register)(planner *plnr);
-void X(rdft_rank0_register)(planner *plnr);
-void X(rdft_vrank_geq1_register)(planner *plnr);
-void X(rdft_nop_register)(planner *plnr);
-void X(rdft_buffered_register)(planner *plnr);
-void X(rdft_rader_hc2hc_register)(planner *plnr);
-void X(rdft_generic_register)(planner *plnr);
-void X(rdft_rank_geq2_register)(planner *plnr);
-void X(dft_r2hc_register)(planner *plnr);
-void X(rdft_dht_register)(planner *plnr);
-void X(dht_r2hc_register)(planner *plnr);
-void X(dht_rader_register)(planner *plnr);
-void X(rdft2_vrank_geq1_register)(planner *plnr);
-void X(rdft2_nop_register)(planner *plnr);
-void X(rdft2_rank0_register)(planner *plnr);
-void X(rdft2_buffered_register)(planner *plnr);
-void X(rdft2_rank_geq2_register)(planner *plnr);
-void X(rdft2_radix2_register)(planner *plnr);
+void VREK_X(rdft_indirect_register)(planner *plnr);
+void VREK_X(rdft_rank0_register)(planner *plnr);
+void VREK_X(rdft_vrank_geq1_register)(planner *plnr);
+void VREK_X(rdft_nop_register)(planner *plnr);
+void VREK_X(rdft_buffered_register)(planner *plnr);
+void VREK_X(rdft_rader_hc2hc_register)(planner *plnr);
+void VREK_X(rdft_generic_register)(planner *plnr);
+void VREK_X(rdft_rank_geq2_register)(planner *plnr);
+void VREK_X(dft_r2hc_register)(planner *plnr);
+void VREK_X(rdft_dht_register)(planner *plnr);
+void VREK_X(dht_r2hc_register)(planner *plnr);
+void VREK_X(dht_rader_register)(planner *plnr);
+void VREK_X(rdft2_vrank_geq1_register)(planner *plnr);
+void VREK_X(rdft2_nop_register)(planner *plnr);
+void VREK_X(rdft2_rank0_register)(planner *plnr);
+void VREK_X(rdft2_buffered_register)(planner *plnr);
+void VREK_X(rdft2_rank_geq2_register)(planner *plnr);
+void VREK_X(rdft2_radix2_register)(planner *plnr);
 
 // Even and odd real-to-real solvers.
-void X(redft00e_r2hc_pad_register)(planner *plnr);
-void X(rodft00e_r2hc_pad_register)(planner *plnr);
-void X(reodft010e_r2hc_register)(planner *plnr);
-void X(reodft11e_radix2_r2hc_register)(planner *plnr);
-void X(reodft11e_r2hc_odd_register)(planner *plnr);
+void VREK_X(redft00e_r2hc_pad_register)(planner *plnr);
+void VREK_X(rodft00e_r2hc_pad_register)(planner *plnr);
+void VREK_X(reodft010e_r2hc_register)(planner *plnr);
+void VREK_X(reodft11e_radix2_r2hc_register)(planner *plnr);
+void VREK_X(reodft11e_r2hc_odd_register)(planner *plnr);
 
-#define VREK_DECLARE_CODELET(name) void X(codelet_##name)(planner * plnr);
+#define VREK_DECLARE_CODELET(name) void VREK_X(codelet_##name)(planner * plnr);
 VREK_DFT_CODELETS(VREK_DECLARE_CODELET)
 VREK_DFT_Q1_CODELETS(VREK_DECLARE_CODELET)
 #if VREK_SIMD
@@ -128,6 +128,6 @@ void rdft_solvers_register(planner *plnr);
 void reodft_solvers_register(planner *plnr);
 void planner_configure(planner *plnr);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -11,7 +11,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct md5;
 struct printer;
@@ -34,8 +34,8 @@ const char *assertion_module(const char *file);
 // Broken invariants end the process in every build type.
 #define VREK_ASSERT(ex)                                                         \
   ((ex) ? (void)0                                                               \
-        : X(core)::assertion_failed(#ex, __LINE__,                              \
-                                    X(core)::assertion_module(__FILE__)))
+        : VREK_NS::assertion_failed(#ex, __LINE__,                              \
+                                    VREK_NS::assertion_module(__FILE__)))
 
 // -------------------------------------------------------------------- memory
 
@@ -177,14 +177,14 @@ struct solver_table_entry {
 using solver_table = solver_table_entry[];
 
 // A table row: the registration function and its name as wisdom stores it.
-#define SOLVER_TABLE_ENTRY(f) {f, VREK_STRINGIFY(f)}
-#define SOLVER_TABLE_END {nullptr, nullptr}
+#define VREK_SOLVER_TABLE_ENTRY(f) {f, VREK_STRINGIFY(f)}
+#define VREK_SOLVER_TABLE_END {nullptr, nullptr}
 
 // Runs every registration function of the table, up to the row with a null
 // name, with the planner's current name set to the row's and its id to 0;
 // the current name is null afterwards.
 void solver_table_exec(const solver_table_entry *tbl, planner *plnr);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

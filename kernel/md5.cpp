@@ -2,7 +2,7 @@
 // soon as it fills, so signatures need no buffer beyond it.
 #include "kernel/md5.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 // floor(|sin(i + 1)| * 2^32), i = 0..63.
@@ -99,4 +99,4 @@ void md5_end(md5 *m) {
   for (int i = 0; i < 4; ++i) m->s[i] = m->state[i];
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -7,7 +7,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct md5 {
   uint32_t s[4];          // digest words after md5_end
@@ -24,6 +24,6 @@ void md5_int(md5 *m, int i);            // four bytes, least significant first
 void md5_unsigned(md5 *m, unsigned i);
 void md5_end(md5 *m);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -1,7 +1,7 @@
 // Operation counts of plans and the arithmetic solvers fill them with.
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void op_counts_zero(op_counts *dst) { dst->add = dst->mul = dst->fma = dst->other = 0.0; }
 
@@ -31,4 +31,4 @@ void op_counts_madd_to(int m, const op_counts *a, op_counts *dst) { op_counts_ma
 
 double op_counts_estimate(const op_counts *o) { return o->add + o->mul + 2.0 * o->fma + o->other; }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 
 #include "kernel/timer.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 inline bool subset(unsigned a, unsigned b) { return (a & b) == a; }
@@ -341,4 +341,4 @@ plan *planner_make_plan_consuming(planner *plnr, problem *p) {
   return pln;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

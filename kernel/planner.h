@@ -11,7 +11,7 @@
 #include "kernel/kernel.h"
 #include "kernel/md5.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // ------------------------------------------------------------------- flags
 
@@ -147,6 +147,6 @@ uint32_t string_hash(const char *s);
 // The smallest prime >= n (2 for every n <= 2).
 int next_prime(int n);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -15,7 +15,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace X(core) {
+namespace VREK_NS {
 
 uint64_t cycle_counter_read() {
 #if VREK_HAVE_TSC
@@ -46,4 +46,4 @@ void set_flush_to_zero() {
 #endif
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // The processor's time-stamp counter, read without serialising.  Builds for
 // processors without one count nanoseconds of the monotonic raw clock.
@@ -26,11 +26,11 @@ void set_flush_to_zero();
 
 // A program defines one static object of this type in its main source, so
 // that the modes are set before main runs:
-//   static const X(core)::flush_to_zero_at_startup fp_modes;
+//   static const VREK_NS::flush_to_zero_at_startup fp_modes;
 struct flush_to_zero_at_startup {
   flush_to_zero_at_startup() { set_flush_to_zero(); }
 };
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

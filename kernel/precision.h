@@ -11,19 +11,27 @@
 #define VREK_SIMD 0
 #endif
 
-// X(name) gives the library's precision prefix: vrek_name in double
+// VREK_X(name) gives the library's precision prefix: vrek_name in double
 // precision, vrekf_name in single precision.  It names the public entry
-// points, the registration functions, the internal namespace X(core) and,
-// through XSTR, the registration names that wisdom stores.
+// points, the registration functions and, through VREK_XSTR, the
+// registration names that wisdom stores.  VREK_NS is the library's own
+// namespace in this build (vrek_core or vrekf_core): the two precisions
+// never share a definition.
 #if VREK_SINGLE
-#define X(name) vrekf_##name
+#define VREK_X(name) vrekf_##name
 #else
-#define X(name) vrek_##name
+#define VREK_X(name) vrek_##name
 #endif
 
 #define VREK_STRINGIFY_(x) #x
 #define VREK_STRINGIFY(x) VREK_STRINGIFY_(x)
-#define XSTR(name) VREK_STRINGIFY(X(name))
+#define VREK_XSTR(name) VREK_STRINGIFY(VREK_X(name))
+
+#if VREK_SINGLE
+#define VREK_NS vrekf_core
+#else
+#define VREK_NS vrek_core
+#endif
 
 #if VREK_SINGLE
 #define VREK_PRECISION_WORD "single"
@@ -34,7 +42,7 @@
 // Version text; the same first word in all four builds.
 #define VREK_VERSION "vrek-3.0.1"
 
-namespace X(core) {
+namespace VREK_NS {
 
 #if VREK_SINGLE
 using real = float;
@@ -42,6 +50,6 @@ using real = float;
 using real = double;
 #endif
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

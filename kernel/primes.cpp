@@ -3,7 +3,7 @@
 #include "kernel/kernel.h"
 #include "kernel/primes.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -62,4 +62,4 @@ int primitive_root(int p) {
   }
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

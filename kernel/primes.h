@@ -6,7 +6,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // The smallest divisor of n greater than 1; n itself when n <= 1 or prime.
 int first_divisor(int n);
@@ -16,6 +16,6 @@ int power_mod(int x, int e, int p);
 // The smallest primitive root of the prime p; 1 for p = 2.
 int primitive_root(int p);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -8,7 +8,7 @@
 
 #include "kernel/tensor.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -176,4 +176,4 @@ printer *printer_create_string(std::string *out) { return new string_printer(out
 
 printer *printer_create_file(std::FILE *f) { return new file_printer(f); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

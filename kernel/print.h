@@ -11,7 +11,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // Directives of print and vprint (arguments in order):
 //   %(  newline, then indent += indent_incr     %)  indent -= indent_incr
@@ -86,6 +86,6 @@ scanner *scanner_create_file(std::FILE *f);
 scanner *scanner_create_string(const char *s, std::size_t len);
 scanner *scanner_create_string(const std::string &s);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

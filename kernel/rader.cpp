@@ -5,7 +5,7 @@
 #include "kernel/rader.h"
 #include "kernel/trig.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -74,4 +74,4 @@ void rader_omega_release(real **holder) {
   *holder = nullptr;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

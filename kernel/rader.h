@@ -7,7 +7,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct dft_plan;
 
@@ -40,6 +40,6 @@ real *rader_omega_acquire(dft_plan *child, int n, int ginv);
 // Drops the holder's reference on the omega list; the holder becomes null.
 void rader_omega_release(real **holder);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -3,7 +3,7 @@
 #include "kernel/kernel.h"
 #include "kernel/planner.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void problem_destroy(problem *p) { delete p; }
 
@@ -54,4 +54,4 @@ void solver_table_exec(const solver_table_entry *tbl, planner *plnr) {
   plnr->cur_reg_nam = nullptr;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

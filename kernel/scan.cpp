@@ -6,7 +6,7 @@
 
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 int scanner_getchr(scanner *s) {
   int c = s->ungotc;
@@ -186,4 +186,4 @@ scanner *scanner_create_string(const std::string &s) {
 
 scanner *scanner_create_file(std::FILE *f) { return new file_scanner(f); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -1,6 +1,6 @@
 #include "kernel/solvers_common.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -57,4 +57,4 @@ int sz_pick_split(const sibling_solver *s, const tensor *sz, int *split) {
   return *split < sz->rnk;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

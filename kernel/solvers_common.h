@@ -8,7 +8,7 @@
 #include "kernel/kernel.h"
 #include "kernel/tensor.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // A member of a family registered once per entry of sibling_dims, in array
 // order (registration ids 0, 1, 2, ...).
@@ -50,6 +50,6 @@ inline void plan_destroy_children2(plan *first, plan *second) {
   plan_destroy(first);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -3,7 +3,7 @@
 #include "kernel/kernel.h"
 #include "kernel/stride.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 stride_table stride_table_create(int n, int stride) {
   if (n <= 0) return kernel_new_array<int>(1);
@@ -17,4 +17,4 @@ stride_table stride_table_create(int n, int stride) {
 
 void stride_table_destroy(stride_table t) { kernel_free(t); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

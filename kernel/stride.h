@@ -5,7 +5,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 using stride_table = int *;
 
@@ -14,6 +14,6 @@ stride_table stride_table_create(int n, int stride);
 // Accepts null.
 void stride_table_destroy(stride_table t);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

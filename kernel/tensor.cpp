@@ -7,7 +7,7 @@
 #include "kernel/md5.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -322,4 +322,4 @@ void complex_array_split(int sign, real *p, real **re, real **im) {
   }
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

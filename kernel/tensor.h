@@ -11,7 +11,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // The infinite rank ("minus infinity"): a tensor that describes no elements
 // at all.  It compares greater than every finite rank, so rank tests on a
@@ -131,6 +131,6 @@ inline int address_alignment(const real *p) {
 // sign +1 into the forward transform of the exchanged parts.
 void complex_array_split(int sign, real *p, real **re, real **im);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

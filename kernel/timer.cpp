@@ -4,7 +4,7 @@
 
 #include "kernel/platform.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 constexpr int runs_per_series = 8;
@@ -69,4 +69,4 @@ double plan_measure_time(plan *pln, const problem *p) {
   return plan_measure_time_with(pln, p, cycle_counter_read, process_seconds);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

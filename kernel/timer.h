@@ -6,7 +6,7 @@
 
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // Ticks of one execution of the plan on the problem's arrays: the minimum
 // over series of up to 8 runs of iter executions, iter doubling until the
@@ -22,6 +22,6 @@ double plan_measure_time(plan *pln, const problem *p);
 double plan_measure_time_with(plan *pln, const problem *p, uint64_t (*counter)(),
                               double (*clock_seconds)());
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

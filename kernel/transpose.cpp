@@ -8,7 +8,7 @@
 #include "kernel/tensor.h"
 #include "kernel/transpose.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -231,4 +231,4 @@ void transpose_cycles(real *A, int n, int m, int N, char *move, int move_size, r
   }
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct tensor_dim;
 
@@ -51,6 +51,6 @@ void transpose_rec_swap(real *I, real *O, int rows, int cols, int s, int N);
 // r < rows, c < cols.
 void transpose_rec_copy(const real *I, real *O, int rows, int cols, int is, int os, int N);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -6,7 +6,7 @@
 #include "kernel/kernel.h"
 #include "kernel/trig.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -69,4 +69,4 @@ double sin2pi(int m, int n) {
 
 double trig_zero(int, int) { return 0.0; }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -7,7 +7,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // cos or sin (sine != 0) of 2 pi x / n for an integer-valued x and n > 0.
 double trig_2pi_reduced(double x, double n, int sine);
@@ -17,6 +17,6 @@ double sin2pi(int m, int n);
 // The third value function of twiddle programs: always 0.0.
 double trig_zero(int m, int n);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

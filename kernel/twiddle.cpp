@@ -4,7 +4,7 @@
 #include "kernel/trig.h"
 #include "kernel/twiddle.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 double (*const twiddle_value_functions[3])(int, int) = {cos2pi, sin2pi, trig_zero};
 
@@ -122,4 +122,4 @@ void twiddle_awake(int flag, twiddle_table **holder, twiddle_program program, in
 
 const twiddle_table *twiddle_cache_head() { return twiddles; }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -10,7 +10,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // Step operations.  j is the column index, (n, r) the table's key.
 enum : std::uint8_t {
@@ -67,6 +67,6 @@ void twiddle_awake(int flag, twiddle_table **holder, twiddle_program program, in
 // The newest record of the cache, or null when it is empty.
 const twiddle_table *twiddle_cache_head();
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -6,11 +6,11 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 // The same first word in every build; the second names the precision.
-#define WISDOM_HEADER "(" VREK_VERSION " " XSTR(wisdom)
+#define VREK_WISDOM_HEADER "(" VREK_VERSION " " VREK_XSTR(wisdom)
 
 int find_registration(const planner *plnr, const char *name, int id) {
   const uint32_t h = string_hash(name);
@@ -26,7 +26,7 @@ int find_registration(const planner *plnr, const char *name, int id) {
 
 void planner_export_wisdom(planner *plnr, printer *prt) {
   planner_keep_pass(plnr);
-  prt->print(WISDOM_HEADER "%(");
+  prt->print(VREK_WISDOM_HEADER "%(");
   for (unsigned i = 0; i < plnr->memo_size; ++i) {
     const memo_entry &e = plnr->memo[i];
     if (!(e.flags & VALID) || !(e.flags & KEEP) || e.slvndx < 0) continue;
@@ -38,7 +38,7 @@ void planner_export_wisdom(planner *plnr, printer *prt) {
 }
 
 int planner_import_wisdom(planner *plnr, scanner *sc) {
-  if (!sc->scan(WISDOM_HEADER)) return 0;
+  if (!sc->scan(VREK_WISDOM_HEADER)) return 0;
 
   const unsigned saved_size = plnr->memo_size;
   const unsigned saved_count = plnr->memo_count;
@@ -69,4 +69,4 @@ int planner_import_wisdom(planner *plnr, scanner *sc) {
   return 0;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void bench_problem_bounds(const bench_problem *p, int *ilo, int *ihi, int *olo, int *ohi) {
   bench_tensor *t = bench_tensor_append(p->sz, p->vecsz);
@@ -34,7 +34,7 @@ sides element_reals(const bench_problem *p) {
       if (p->sign > 0) return {2, 1};
       break;
   }
-  BENCH_ASSERT(0);
+  VREK_BENCH_ASSERT(0);
   return {0, 0};
 }
 
@@ -44,7 +44,7 @@ bench_real *alloc_range(std::int64_t lo, std::int64_t hi, bool complex, bench_re
                         std::int64_t *reals) {
   std::int64_t n = hi - lo;
   if (complex) n += n & 1;
-  BENCH_ASSERT(n <= INT_MAX);
+  VREK_BENCH_ASSERT(n <= INT_MAX);
   auto *block = static_cast<bench_real *>(bench_malloc_array(static_cast<std::ptrdiff_t>(n), sizeof(bench_real)));
   *logical = block - lo;
   *reals = n;
@@ -113,4 +113,4 @@ void bench_problem_free(bench_problem *p) {
   bench_tensor_destroy(p->vecsz);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

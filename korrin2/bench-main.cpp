@@ -13,7 +13,7 @@
 #include "korrin2/hooks.h"
 #include "korrin2/speed.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void verify_run(const char *text, int rounds, double tol);
 void accuracy_run(const char *text, int rounds, int impulse_rounds);
@@ -144,7 +144,7 @@ int bench_main(int argc, char **argv) {
 
   static double tolerance;
   double *x = &tolerance;
-  BENCH_ASSERT((((long)x) & 0x7) == 0);
+  VREK_BENCH_ASSERT((((long)x) & 0x7) == 0);
 #if VREK_SINGLE
   tolerance = 0.001;
 #else
@@ -196,7 +196,7 @@ int bench_main(int argc, char **argv) {
       case 't':
         tmin_request = std::strtod(optarg, nullptr);
         // An infinite (or NaN) minimum time would measure for ever.
-        BENCH_ASSERT(std::isfinite(tmin_request));
+        VREK_BENCH_ASSERT(std::isfinite(tmin_request));
         break;
       case 'r': repeat_request = bench_atoi(optarg); break;
       case 'o': hook_user_option(optarg); break;
@@ -221,4 +221,4 @@ int bench_main(int argc, char **argv) {
   return 0;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -11,7 +11,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 using bench_real = real;
 
@@ -26,17 +26,17 @@ using bench_real = real;
 const char *bench_module(const char *file);
 
 // On in every build.  The text is the condition as written.
-#define BENCH_ASSERT(ex)                                                        \
+#define VREK_BENCH_ASSERT(ex)                                                        \
   ((ex) ? (void)0                                                               \
-        : X(core)::bench_assertion_failed(#ex, __LINE__,                        \
-                                          X(core)::bench_module(__FILE__)))
+        : VREK_NS::bench_assertion_failed(#ex, __LINE__,                        \
+                                          VREK_NS::bench_module(__FILE__)))
 
 // The same with the text given, where the condition as written would print
 // a helper's name instead of what it checks.
-#define BENCH_ASSERT_TEXT(ex, text)                                             \
+#define VREK_BENCH_ASSERT_TEXT(ex, text)                                             \
   ((ex) ? (void)0                                                               \
-        : X(core)::bench_assertion_failed(text, __LINE__,                       \
-                                          X(core)::bench_module(__FILE__)))
+        : VREK_NS::bench_assertion_failed(text, __LINE__,                       \
+                                          VREK_NS::bench_module(__FILE__)))
 
 // ------------------------------------------------------------------- memory
 
@@ -182,6 +182,6 @@ int power_of_two(int n);
 // Harness-wide settings (owned by the main loop).
 extern int verbose_level;
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -4,10 +4,10 @@
 
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void dotens2(const bench_tensor *sz0, const bench_tensor *sz1, dotens2_closure *k) {
-  BENCH_ASSERT(sz0->rnk == sz1->rnk);
+  VREK_BENCH_ASSERT(sz0->rnk == sz1->rnk);
   if (!bench_finite_rnk(sz0->rnk)) return;
   int rnk = sz0->rnk;
   if (rnk == 0) {
@@ -18,7 +18,7 @@ void dotens2(const bench_tensor *sz0, const bench_tensor *sz1, dotens2_closure *
   for (int d = 0; d < rnk; ++d) {
     int n = dims0[d].n;
     const bench_tensor_dim *dims1 = sz1->dims + d;  // the dimensions from d on
-    BENCH_ASSERT(n == dims1[0].n);
+    VREK_BENCH_ASSERT(n == dims1[0].n);
     if (n <= 0) return;
   }
   const bench_tensor_dim *dims1 = sz1->dims;
@@ -51,4 +51,4 @@ void dotens2(const bench_tensor *sz0, const bench_tensor *sz1, dotens2_closure *
   }
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -4,6 +4,6 @@
 
 // Every measurement and check runs with denormals flushed to zero, set
 // before main runs.
-static const X(core)::flush_to_zero_at_startup fp_modes;
+static const VREK_NS::flush_to_zero_at_startup fp_modes;
 
-int main(int argc, char **argv) { return X(core)::bench_main(argc, argv); }
+int main(int argc, char **argv) { return VREK_NS::bench_main(argc, argv); }

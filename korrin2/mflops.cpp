@@ -3,7 +3,7 @@
 
 #include "korrin2/speed.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 double mflops(const bench_problem *p, double t) {
   double n = bench_tensor_size(p->sz);
@@ -15,8 +15,8 @@ double mflops(const bench_problem *p, double t) {
     case PROBLEM_REAL:
     case PROBLEM_R2R: return 2.5 * n * v * log2n / (t * 1e6);
   }
-  BENCH_ASSERT(0);
+  VREK_BENCH_ASSERT(0);
   return 0.0;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -10,7 +10,7 @@
 
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -109,7 +109,7 @@ const mp_number mp_inv_fact32 = mp_make(1, -7,
 mp_number mp_from_real(double v) {
   // A broken plan may write infinities or NaNs; the scaling loops below
   // would never end on them.
-  BENCH_ASSERT(std::isfinite(v));
+  VREK_BENCH_ASSERT(std::isfinite(v));
   // A floating-point compare, so that a subnormal read as zero (denormals-
   // are-zero mode) converts to zero instead of scaling for ever.
   if (v == 0.0) return mp_zero();
@@ -383,7 +383,7 @@ void mp_free_bluestein() {
 // c_k = exp(pi i k^2 / n), through radix-2 transforms of length N >= 2n.
 void mp_bluestein(mp_complex *x, int n) {
   // Larger sizes would overflow the int indices of the chirp and kernel.
-  BENCH_ASSERT(n < (1 << 29));
+  VREK_BENCH_ASSERT(n < (1 << 29));
   int N = 1;
   while (N < 2 * n) N *= 2;
   if (n != n_bl) {
@@ -496,4 +496,4 @@ void mp_fft_accuracy(int n, const real *in, const real *out, int sign, double er
 
 void mp_cleanup() { mp_free_bluestein(); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

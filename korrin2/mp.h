@@ -9,7 +9,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // The six relative errors of out, the library's unscaled transform of in
 // with the given sign, n >= 1 interleaved complex values each: forward L1,
@@ -58,6 +58,6 @@ void mp_fft(mp_complex *x, int n, int sign);
 // Relative L1, L2 and L-infinity distance of x from ref, over the 2n parts.
 void mp_rel_errors(const mp_complex *ref, const mp_complex *x, int n, double e[3]);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -9,7 +9,7 @@
 
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -17,7 +17,7 @@ bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0;
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 int checked_int(std::int64_t value) {
-  BENCH_ASSERT(value >= INT_MIN && value <= INT_MAX);
+  VREK_BENCH_ASSERT(value >= INT_MIN && value <= INT_MAX);
   return static_cast<int>(value);
 }
 
@@ -26,11 +26,11 @@ int parse_int(const char **sp) {
   const char *s = *sp;
   bool negative = false;
   if (*s == '-' || *s == '+') negative = *s++ == '-';
-  BENCH_ASSERT_TEXT(is_digit(*s), "isdigit(*s)");
+  VREK_BENCH_ASSERT_TEXT(is_digit(*s), "isdigit(*s)");
   std::int64_t value = 0;
   while (is_digit(*s)) {
     value = value * 10 + (*s++ - '0');
-    BENCH_ASSERT(value <= static_cast<std::int64_t>(INT_MAX) + 1);
+    VREK_BENCH_ASSERT(value <= static_cast<std::int64_t>(INT_MAX) + 1);
   }
   *sp = s;
   return checked_int(negative ? -value : value);
@@ -43,7 +43,7 @@ int even_odd_kind(int first, int number) {
     case 1: return first + 1;
     case 10: return first + 2;
     case 11: return first + 3;
-    default: BENCH_ASSERT(0); return 0;
+    default: VREK_BENCH_ASSERT(0); return 0;
   }
 }
 
@@ -169,7 +169,7 @@ bench_problem *bench_problem_parse(const char *text) {
   } else {
     p->vecsz = bench_tensor_create(0);
   }
-  BENCH_ASSERT(!*s);
+  VREK_BENCH_ASSERT(!*s);
 
   stride_walk walk{p};
   if (vector == 'v') {
@@ -196,12 +196,12 @@ bench_problem *bench_problem_parse(const char *text) {
   p->out = p->in_place ? p->in
                        : reinterpret_cast<bench_real *>(reinterpret_cast<std::uintptr_t>(p->in) +
                                                         8388608u);
-  BENCH_ASSERT(p->sz && p->vecsz);
+  VREK_BENCH_ASSERT(p->sz && p->vecsz);
   return p;
 }
 
 void bench_problem_destroy(bench_problem *p) {
-  BENCH_ASSERT(p);
+  VREK_BENCH_ASSERT(p);
   bench_problem_free(p);
   bench_free_nonnull(p->r2r_kinds);
   bench_free_nonnull(p->text);
@@ -213,4 +213,4 @@ int bench_problem_total_size(const bench_problem *p) {
   return checked_int(n);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

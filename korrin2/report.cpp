@@ -4,7 +4,7 @@
 
 #include "korrin2/speed.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 report_fn current_report = report_verbose;
 
@@ -73,4 +73,4 @@ void report_verbose(const bench_problem *p, double *t, int n) {
   }
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

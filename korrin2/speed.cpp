@@ -3,12 +3,12 @@
 #include "korrin2/hooks.h"
 #include "korrin2/speed.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void speed_run(const char *text) {
   auto *t = static_cast<double *>(bench_malloc_array(time_repeat, sizeof(double)));
   bench_problem *p = bench_problem_parse(text);
-  BENCH_ASSERT(can_do(p));
+  VREK_BENCH_ASSERT(can_do(p));
   bench_problem_alloc(p);
   bench_problem_zero(p);
 
@@ -48,4 +48,4 @@ void speed_run(const char *text) {
   bench_free(t);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -5,12 +5,12 @@
 
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 #define FINITE_RNK(rnk) bench_finite_rnk(rnk)
 
 bench_tensor *bench_tensor_create(int rnk) {
-  BENCH_ASSERT(rnk >= 0);
+  VREK_BENCH_ASSERT(rnk >= 0);
   auto *t = static_cast<bench_tensor *>(bench_malloc(sizeof(bench_tensor)));
   t->rnk = rnk;
   t->dims = nullptr;
@@ -31,13 +31,13 @@ int bench_tensor_size(const bench_tensor *t) {
   std::int64_t n = 1;
   for (int i = 0; i < t->rnk; ++i) {
     n *= t->dims[i].n;
-    BENCH_ASSERT(n >= INT_MIN && n <= INT_MAX);
+    VREK_BENCH_ASSERT(n >= INT_MIN && n <= INT_MAX);
   }
   return static_cast<int>(n);
 }
 
 int bench_tensor_is_unit_stride(const bench_tensor *t) {
-  BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
   if (t->rnk == 0) return 1;
   const bench_tensor_dim &l = t->dims[t->rnk - 1];
   return l.is == 1 && l.os == 1;
@@ -50,7 +50,7 @@ static bool row_major_step(const bench_tensor_dim &a, const bench_tensor_dim &b)
 }
 
 int bench_tensor_is_row_major(const bench_tensor *t) {
-  BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
   for (int i = t->rnk - 2; i >= 0; --i) {
     if (!row_major_step(t->dims[i], t->dims[i + 1])) return 0;
   }
@@ -58,7 +58,7 @@ int bench_tensor_is_row_major(const bench_tensor *t) {
 }
 
 int bench_tensor_is_real_row_major(const bench_tensor *t, int sign, int in_place) {
-  BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
   if (t->rnk < 2) return 1;
   const bench_tensor_dim &l = t->dims[t->rnk - 1];
   const bench_tensor_dim &p = t->dims[t->rnk - 2];
@@ -76,7 +76,7 @@ int bench_tensor_is_real_row_major(const bench_tensor *t, int sign, int in_place
 bench_tensor *bench_tensor_append(const bench_tensor *a, const bench_tensor *b) {
   if (!FINITE_RNK(a->rnk) || !FINITE_RNK(b->rnk)) return bench_tensor_create(BENCH_RNK_MINFTY);
   std::int64_t rnk = static_cast<std::int64_t>(a->rnk) + b->rnk;
-  BENCH_ASSERT(rnk < BENCH_RNK_MINFTY);
+  VREK_BENCH_ASSERT(rnk < BENCH_RNK_MINFTY);
   bench_tensor *t = bench_tensor_create(static_cast<int>(rnk));
   if (a->rnk > 0) std::memcpy(t->dims, a->dims, sizeof(bench_tensor_dim) * a->rnk);
   if (b->rnk > 0) std::memcpy(t->dims + a->rnk, b->dims, sizeof(bench_tensor_dim) * b->rnk);
@@ -84,13 +84,13 @@ bench_tensor *bench_tensor_append(const bench_tensor *a, const bench_tensor *b) 
 }
 
 static void bounds(const bench_tensor *t, bool out, int *lo, int *hi) {
-  BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
   std::int64_t l = 0, h = 1;
   for (int i = 0; i < t->rnk; ++i) {
     const bench_tensor_dim &d = t->dims[i];
     std::int64_t step = (static_cast<std::int64_t>(d.n) - 1) * (out ? d.os : d.is);
     if (step < 0) l += step; else h += step;
-    BENCH_ASSERT(l >= INT_MIN && h <= INT_MAX && h - l <= INT_MAX);
+    VREK_BENCH_ASSERT(l >= INT_MIN && h <= INT_MAX && h - l <= INT_MAX);
   }
   *lo = static_cast<int>(l);
   *hi = static_cast<int>(h);
@@ -108,10 +108,10 @@ bench_tensor *bench_tensor_copy(const bench_tensor *t) {
 }
 
 bench_tensor *bench_tensor_copy_sub(const bench_tensor *sz, int start_dim, int rnk) {
-  BENCH_ASSERT(FINITE_RNK(sz->rnk) && start_dim + rnk <= sz->rnk);
+  VREK_BENCH_ASSERT(FINITE_RNK(sz->rnk) && start_dim + rnk <= sz->rnk);
   bench_tensor *c = bench_tensor_create(rnk);
   if (rnk > 0) std::memcpy(c->dims, sz->dims + start_dim, sizeof(bench_tensor_dim) * rnk);
   return c;
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 int verbose_level = 0;
 
@@ -35,7 +35,7 @@ void *bench_malloc(std::ptrdiff_t size) {
   void *p = nullptr;
   if (size == 0) size = 1;
   if (size > 0 && posix_memalign(&p, 16, static_cast<std::size_t>(size)) != 0) p = nullptr;
-  BENCH_ASSERT(p);
+  VREK_BENCH_ASSERT(p);
   return p;
 }
 
@@ -73,4 +73,4 @@ void bench_printf(const char *format, ...) {
 
 int power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -7,7 +7,7 @@
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 closure_tensors::closure_tensors(const bench_problem *p)
     : total(bench_tensor_append(p->vecsz, p->sz)), packed(bench_tensor_pack(total, 2)), N(bench_tensor_size(total)) {}
@@ -52,7 +52,7 @@ struct dft_closure final : transform_closure {
 }  // namespace
 
 void verify_dft(bench_problem *p, int rounds, double tol, verify_errors *e) {
-  BENCH_ASSERT(p->kind == PROBLEM_COMPLEX);
+  VREK_BENCH_ASSERT(p->kind == PROBLEM_COMPLEX);
   dft_closure k(p);
   if (rounds == 0) rounds = 20;
   const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
@@ -72,9 +72,9 @@ void verify_dft(bench_problem *p, int rounds, double tol, verify_errors *e) {
 }
 
 void accuracy_dft(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t) {
-  BENCH_ASSERT(p->kind == PROBLEM_COMPLEX);
-  BENCH_ASSERT(p->sz->rnk == 1);
-  BENCH_ASSERT(p->vecsz->rnk == 0);
+  VREK_BENCH_ASSERT(p->kind == PROBLEM_COMPLEX);
+  VREK_BENCH_ASSERT(p->sz->rnk == 1);
+  VREK_BENCH_ASSERT(p->vecsz->rnk == 0);
   dft_closure k(p);
   const int n = bench_tensor_size(p->sz);
   bench_real *a = verifier_array(n), *b = verifier_array(n);
@@ -83,4 +83,4 @@ void accuracy_dft(bench_problem *p, int rounds, int impulse_rounds, accuracy_err
   bench_free(a);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -8,7 +8,7 @@
 #include "korrin2/mp.h"
 #include "korrin2/verify.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -183,7 +183,7 @@ double complex_rel_error(const bench_real *a, const bench_real *b, int n) {
     mag = double_max(mag, ma < mb ? ma : mb);
   }
   e /= mag;
-  BENCH_ASSERT(!std::isnan(e));
+  VREK_BENCH_ASSERT(!std::isnan(e));
   return e;
 }
 
@@ -373,4 +373,4 @@ void accuracy_test(transform_closure *k, fixup_fn fixup, int sign, int n, bench_
   mp_cleanup();
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

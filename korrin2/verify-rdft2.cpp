@@ -7,7 +7,7 @@
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void real_tensor_copy(const bench_real *src, const bench_tensor *src_t, bench_real *dst,
                       const bench_tensor *dst_t) {
@@ -49,7 +49,7 @@ struct copy_complex_to_hc_elem final : dotens2_closure {
 void hc_to_complex_copy(const bench_real *ro, const bench_real *io, const bench_tensor *sza,
                         const bench_tensor *szb, int scale, bench_real *ra, bench_real *ia,
                         const bench_tensor *szb_packed) {
-  BENCH_ASSERT(sza->rnk <= 1);
+  VREK_BENCH_ASSERT(sza->rnk <= 1);
   copy_hc_to_complex_elem k;
   k.n = bench_tensor_size(sza);
   k.stride = sza->rnk == 1 ? sza->dims[0].os : 0;
@@ -63,7 +63,7 @@ void hc_to_complex_copy(const bench_real *ro, const bench_real *io, const bench_
 
 void complex_to_hc_copy(bench_real *ri, bench_real *ii, const bench_tensor *sza, const bench_tensor *szb,
                         int scale, const bench_real *ra, const bench_real *ia, const bench_tensor *szb_packed) {
-  BENCH_ASSERT(sza->rnk <= 1);
+  VREK_BENCH_ASSERT(sza->rnk <= 1);
   copy_complex_to_hc_elem k;
   k.n = bench_tensor_size(sza);
   k.stride = sza->rnk == 1 ? sza->dims[0].is : 0;
@@ -128,7 +128,7 @@ struct rdft2_closure final : transform_closure {
 }  // namespace
 
 void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e) {
-  BENCH_ASSERT(p->kind == PROBLEM_REAL);
+  VREK_BENCH_ASSERT(p->kind == PROBLEM_REAL);
   rdft2_closure k(p);
   if (rounds == 0) rounds = 20;
   const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
@@ -151,9 +151,9 @@ void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e) {
 }
 
 void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t) {
-  BENCH_ASSERT(p->kind == PROBLEM_REAL);
-  BENCH_ASSERT(p->sz->rnk == 1);
-  BENCH_ASSERT(p->vecsz->rnk == 0);
+  VREK_BENCH_ASSERT(p->kind == PROBLEM_REAL);
+  VREK_BENCH_ASSERT(p->sz->rnk == 1);
+  VREK_BENCH_ASSERT(p->vecsz->rnk == 0);
   rdft2_closure k(p);
   const int n = bench_tensor_size(p->sz);
   bench_real *a = verifier_array(n), *b = verifier_array(n);
@@ -163,4 +163,4 @@ void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_e
   bench_free(a);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -3,7 +3,7 @@
 #include "korrin2/hooks.h"
 #include "korrin2/verify.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void verify_problem(bench_problem *p, int rounds, double tol) {
   verify_errors e;
@@ -34,8 +34,8 @@ namespace {
 template <class Check>
 void run_one(const char *text, Check check) {
   bench_problem *p = bench_problem_parse(text);
-  BENCH_ASSERT(can_do(p));
-  BENCH_ASSERT(p->kind != PROBLEM_R2R);
+  VREK_BENCH_ASSERT(can_do(p));
+  VREK_BENCH_ASSERT(p->kind != PROBLEM_R2R);
   bench_problem_alloc(p);
   bench_problem_zero(p);
   hook_setup(p);
@@ -54,4 +54,4 @@ void accuracy_run(const char *text, int rounds, int impulse_rounds) {
   run_one(text, [&](bench_problem *p) { accuracy_problem(p, rounds, impulse_rounds); });
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -1,7 +1,7 @@
 // Zeroing of a problem's blocks, gaps included, and the array fills.
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 void real_array_fill(bench_real *a, int n, bench_real value) {
   for (int i = 0; i < n; ++i) a[i] = value;
@@ -21,11 +21,11 @@ void bench_problem_zero(bench_problem *p) {
     case PROBLEM_COMPLEX: complex_in = complex_out = true; break;
     case PROBLEM_R2R: complex_in = complex_out = false; break;
     case PROBLEM_REAL:
-      BENCH_ASSERT(p->sign != 0);
+      VREK_BENCH_ASSERT(p->sign != 0);
       complex_in = p->sign > 0;
       complex_out = p->sign < 0;
       break;
-    default: BENCH_ASSERT(0); return;
+    default: VREK_BENCH_ASSERT(0); return;
   }
   if (complex_in) complex_array_fill(p->in_block, p->in_count, czero);
   else real_array_fill(p->in_block, p->in_count, 0);
@@ -33,4 +33,4 @@ void bench_problem_zero(bench_problem *p) {
   else real_array_fill(p->out_block, p->out_count, 0);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

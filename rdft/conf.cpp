@@ -3,43 +3,43 @@
 // in its place.
 #include "kernel/configure.h"
 
-namespace X(core) {
+namespace VREK_NS {
 namespace {
 
 const solver_table_entry rdft_solver_table[] = {
-    // SOLVER_TABLE_ENTRY(X(rdft_indirect_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_rank0_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_vrank_geq1_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_nop_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_buffered_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_rader_hc2hc_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_generic_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_rank_geq2_register)),
-    // SOLVER_TABLE_ENTRY(X(dft_r2hc_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_dht_register)),
-    // SOLVER_TABLE_ENTRY(X(dht_r2hc_register)),
-    // SOLVER_TABLE_ENTRY(X(dht_rader_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_vrank_geq1_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_nop_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_rank0_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_buffered_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_rank_geq2_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_radix2_register)),
-    SOLVER_TABLE_END};
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_indirect_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank0_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_vrank_geq1_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_nop_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_buffered_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rader_hc2hc_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_generic_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank_geq2_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_r2hc_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_dht_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_r2hc_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_rader_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_vrank_geq1_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_nop_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank0_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_buffered_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank_geq2_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_radix2_register)),
+    VREK_SOLVER_TABLE_END};
 
 // Real to halfcomplex, then halfcomplex twiddle (dit) codelets.
 const solver_table_entry rdft_r2hc_codelet_table[] = {
     // VREK_RDFT_R2HC_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END};
+    VREK_SOLVER_TABLE_END};
 
 // Halfcomplex to real (there is no size 2), then dif twiddle codelets.
 const solver_table_entry rdft_hc2r_codelet_table[] = {
     // VREK_RDFT_HC2R_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END};
+    VREK_SOLVER_TABLE_END};
 
 const solver_table_entry rdft_r2r_codelet_table[] = {
     // VREK_RDFT_R2R_CODELETS(VREK_CODELET_ENTRY)
-    SOLVER_TABLE_END};
+    VREK_SOLVER_TABLE_END};
 
 }  // namespace
 
@@ -50,4 +50,4 @@ void rdft_solvers_register(planner *plnr) {
   solver_table_exec(rdft_r2r_codelet_table, plnr);
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -6,7 +6,7 @@
 #include "kernel/print.h"
 #include "rdft/rdft.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -153,4 +153,4 @@ void rdft_plan::solve(const problem *p) {
   apply(misalign_unmark(r->I), misalign_unmark(r->O));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

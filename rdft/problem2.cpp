@@ -6,7 +6,7 @@
 #include "kernel/print.h"
 #include "rdft/rdft.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -146,4 +146,4 @@ void rdft2_plan::solve(const problem *p) {
   apply(misalign_unmark(q->r), misalign_unmark(q->rio), misalign_unmark(q->iio));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

@@ -12,7 +12,7 @@
 #include "kernel/kernel.h"
 #include "kernel/tensor.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 enum rdft_kind : int {
   R2HC = 0, R2HC01 = 1, R2HC10 = 2, R2HC11 = 3,
@@ -106,6 +106,6 @@ struct rdft2_plan : plan {
   virtual void apply(real *r, real *rio, real *iio) = 0;
 };
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

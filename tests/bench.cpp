@@ -17,14 +17,14 @@
 #include "korrin2/speed.h"
 #include "tests/hook.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 int bench_flags = 0;
 int use_paranoid = 0;
 int use_wisdom = 0;
 int use_amnesia = 0;
 int thread_count = 1;
-X(plan) the_plan = nullptr;
+VREK_X(plan) the_plan = nullptr;
 
 namespace {
 
@@ -70,15 +70,15 @@ bool match_number(const char *text, const char *prefix, int *value) {
 
 void read_wisdom_file() {
   if (wisdom_read_done) return;
-  BENCH_ASSERT_TEXT(X(init_threads)(), "VREK(init_threads)()");
-  X(plan_with_nthreads)(thread_count);
+  VREK_BENCH_ASSERT_TEXT(VREK_X(init_threads)(), "VREK(init_threads)()");
+  VREK_X(plan_with_nthreads)(thread_count);
   if (!use_wisdom) return;
 
   bench_timer_start();
   bool imported = false;
   std::FILE *f = std::fopen(wisdom_file_name, "r");
   if (f) {
-    imported = X(import_wisdom_from_file)(f) != 0;
+    imported = VREK_X(import_wisdom_from_file)(f) != 0;
     std::fclose(f);
     if (!imported) std::fprintf(stderr, "bench: ERROR reading wisdom\n");
   }
@@ -87,7 +87,7 @@ void read_wisdom_file() {
     if (verbose_level > 1) bench_printf("READ WISDOM (%g seconds): ", t);
     if (verbose_level > 3) {
       std::fflush(stdout);
-      X(export_wisdom_to_file)(stdout);
+      VREK_X(export_wisdom_to_file)(stdout);
     }
     if (verbose_level > 1) bench_printf("\n");
   }
@@ -111,7 +111,7 @@ void write_wisdom_file() {
     unlink(tmp);
     return;
   }
-  X(export_wisdom_to_file)(f);
+  VREK_X(export_wisdom_to_file)(f);
   bool ok = std::fflush(f) == 0 && !std::ferror(f);
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(tmp, wisdom_file_name) != 0) {
@@ -160,10 +160,10 @@ int halfcomplex_total_size(const bench_problem *p) {
 }
 
 // Guru dimensions of a tensor; null for rank 0.
-X(guru_dim) *guru_dims(const bench_tensor *t) {
-  BENCH_ASSERT(t->rnk >= 0);
+VREK_X(guru_dim) *guru_dims(const bench_tensor *t) {
+  VREK_BENCH_ASSERT(t->rnk >= 0);
   if (t->rnk == 0) return nullptr;
-  auto *d = static_cast<X(guru_dim) *>(bench_malloc_array(t->rnk, sizeof(X(guru_dim))));
+  auto *d = static_cast<VREK_X(guru_dim) *>(bench_malloc_array(t->rnk, sizeof(VREK_X(guru_dim))));
   for (int i = 0; i < t->rnk; ++i) d[i] = {t->dims[i].n, t->dims[i].is, t->dims[i].os};
   return d;
 }
@@ -181,9 +181,9 @@ struct guru_args {
   guru_args &operator=(const guru_args &) = delete;
 
   int rank;
-  X(guru_dim) *dims;
+  VREK_X(guru_dim) *dims;
   int howmany_rank;
-  X(guru_dim) *howmany_dims;
+  VREK_X(guru_dim) *howmany_dims;
 };
 
 int *lengths(const bench_tensor *t) {
@@ -251,26 +251,26 @@ entry choose_entry(const bench_problem *p, embed *e) {
   return entry::guru;
 }
 
-X(plan) make_plan_dft(bench_problem *p, int flags) {
+VREK_X(plan) make_plan_dft(bench_problem *p, int flags) {
   const bench_tensor *sz = p->sz;
   embed e;
-  X(plan) pln = nullptr;
+  VREK_X(plan) pln = nullptr;
   switch (choose_entry(p, &e)) {
     case entry::plain: {
       const bench_tensor_dim *d = sz->dims;
       if (sz->rnk == 1) {
         say("plan_dft_1d");
-        pln = X(plan_dft_1d)(d[0].n, p->in, p->out, p->sign, flags);
+        pln = VREK_X(plan_dft_1d)(d[0].n, p->in, p->out, p->sign, flags);
       } else if (sz->rnk == 2) {
         say("plan_dft_2d");
-        pln = X(plan_dft_2d)(d[0].n, d[1].n, p->in, p->out, p->sign, flags);
+        pln = VREK_X(plan_dft_2d)(d[0].n, d[1].n, p->in, p->out, p->sign, flags);
       } else if (sz->rnk == 3) {
         say("plan_dft_3d");
-        pln = X(plan_dft_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, p->sign, flags);
+        pln = VREK_X(plan_dft_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, p->sign, flags);
       } else {
         int *n = lengths(sz);
         say("plan_dft");
-        pln = X(plan_dft)(sz->rnk, n, p->in, p->out, p->sign, flags);
+        pln = VREK_X(plan_dft)(sz->rnk, n, p->in, p->out, p->sign, flags);
         bench_free(n);
       }
       break;
@@ -278,56 +278,56 @@ X(plan) make_plan_dft(bench_problem *p, int flags) {
     case entry::many: {
       const many_args m(p);
       say("plan_many_dft");
-      pln = X(plan_many_dft)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+      pln = VREK_X(plan_many_dft)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
                              m.last.os, m.v.os, p->sign, flags);
       break;
     }
     case entry::guru: {
       const guru_args g(p);
       say("plan_guru_dft");
-      pln = X(plan_guru_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, p->sign, flags);
+      pln = VREK_X(plan_guru_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, p->sign, flags);
       break;
     }
   }
   return pln;
 }
 
-X(plan) make_plan_dft_split(bench_problem *p, int flags) {
+VREK_X(plan) make_plan_dft_split(bench_problem *p, int flags) {
   std::int64_t n = bench_problem_total_size(p);
   bench_real *ri, *ii, *ro, *io;
   split_pointers(p->sign, n, p->in, p->in_imag, &ri, &ii);
   split_pointers(p->sign, n, p->out, p->out_imag, &ro, &io);
   const guru_args g(p);
   say("plan_guru_split_dft");
-  X(plan) pln = X(plan_guru_split_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, ri, ii, ro, io, flags);
+  VREK_X(plan) pln = VREK_X(plan_guru_split_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, ri, ii, ro, io, flags);
   return pln;
 }
 
-X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
+VREK_X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
   const bench_tensor *sz = p->sz;
   bool r2c = p->sign < 0;
   embed e;
-  X(plan) pln = nullptr;
+  VREK_X(plan) pln = nullptr;
   switch (choose_entry(p, &e)) {
     case entry::plain: {
       const bench_tensor_dim *d = sz->dims;
       if (sz->rnk == 1) {
         say(r2c ? "plan_dft_r2c_1d" : "plan_dft_c2r_1d");
-        pln = r2c ? X(plan_dft_r2c_1d)(d[0].n, p->in, p->out, flags)
-                  : X(plan_dft_c2r_1d)(d[0].n, p->in, p->out, flags);
+        pln = r2c ? VREK_X(plan_dft_r2c_1d)(d[0].n, p->in, p->out, flags)
+                  : VREK_X(plan_dft_c2r_1d)(d[0].n, p->in, p->out, flags);
       } else if (sz->rnk == 2) {
         say(r2c ? "plan_dft_r2c_2d" : "plan_dft_c2r_2d");
-        pln = r2c ? X(plan_dft_r2c_2d)(d[0].n, d[1].n, p->in, p->out, flags)
-                  : X(plan_dft_c2r_2d)(d[0].n, d[1].n, p->in, p->out, flags);
+        pln = r2c ? VREK_X(plan_dft_r2c_2d)(d[0].n, d[1].n, p->in, p->out, flags)
+                  : VREK_X(plan_dft_c2r_2d)(d[0].n, d[1].n, p->in, p->out, flags);
       } else if (sz->rnk == 3) {
         say(r2c ? "plan_dft_r2c_3d" : "plan_dft_c2r_3d");
-        pln = r2c ? X(plan_dft_r2c_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, flags)
-                  : X(plan_dft_c2r_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, flags);
+        pln = r2c ? VREK_X(plan_dft_r2c_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, flags)
+                  : VREK_X(plan_dft_c2r_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, flags);
       } else {
         int *n = lengths(sz);
         say(r2c ? "plan_dft_r2c" : "plan_dft_c2r");
-        pln = r2c ? X(plan_dft_r2c)(sz->rnk, n, p->in, p->out, flags)
-                  : X(plan_dft_c2r)(sz->rnk, n, p->in, p->out, flags);
+        pln = r2c ? VREK_X(plan_dft_r2c)(sz->rnk, n, p->in, p->out, flags)
+                  : VREK_X(plan_dft_c2r)(sz->rnk, n, p->in, p->out, flags);
         bench_free(n);
       }
       break;
@@ -335,65 +335,65 @@ X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
     case entry::many: {
       const many_args m(p);
       say(r2c ? "plan_many_dft_r2c" : "plan_many_dft_c2r");
-      pln = r2c ? X(plan_many_dft_r2c)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+      pln = r2c ? VREK_X(plan_many_dft_r2c)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
                                        m.last.os, m.v.os, flags)
-                : X(plan_many_dft_c2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+                : VREK_X(plan_many_dft_c2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
                                        m.last.os, m.v.os, flags);
       break;
     }
     case entry::guru: {
       const guru_args g(p);
       say(r2c ? "plan_guru_dft_r2c" : "plan_guru_dft_c2r");
-      pln = r2c ? X(plan_guru_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags)
-                : X(plan_guru_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags);
+      pln = r2c ? VREK_X(plan_guru_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags)
+                : VREK_X(plan_guru_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags);
       break;
     }
   }
   return pln;
 }
 
-X(plan) make_plan_real_split(bench_problem *p, int flags) {
+VREK_X(plan) make_plan_real_split(bench_problem *p, int flags) {
   int h = halfcomplex_total_size(p);
   const guru_args g(p);
-  X(plan) pln;
+  VREK_X(plan) pln;
   if (p->sign < 0) {
     bench_real *io = p->out_imag ? p->out_imag : reals_after(p->out, h);
     say("plan_guru_split_dft_r2c");
-    pln = X(plan_guru_split_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, io, flags);
+    pln = VREK_X(plan_guru_split_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, io, flags);
   } else {
     bench_real *ii = p->in_imag ? p->in_imag : reals_after(p->in, h);
     say("plan_guru_split_dft_c2r");
-    pln = X(plan_guru_split_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, ii, p->out, flags);
+    pln = VREK_X(plan_guru_split_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, ii, p->out, flags);
   }
   return pln;
 }
 
-X(plan) make_plan_r2r(bench_problem *p, int flags) {
+VREK_X(plan) make_plan_r2r(bench_problem *p, int flags) {
   const bench_tensor *sz = p->sz;
-  auto *k = static_cast<X(r2r_kind) *>(bench_malloc_array(sz->rnk, sizeof(X(r2r_kind))));
+  auto *k = static_cast<VREK_X(r2r_kind) *>(bench_malloc_array(sz->rnk, sizeof(VREK_X(r2r_kind))));
   for (int i = 0; i < sz->rnk; ++i) {
     int kind = p->r2r_kinds[i];
-    if (kind < R2R_R2HC || kind > R2R_RODFT11) BENCH_ASSERT(0);
+    if (kind < R2R_R2HC || kind > R2R_RODFT11) VREK_BENCH_ASSERT(0);
     k[i] = kind;
   }
   embed e;
-  X(plan) pln = nullptr;
+  VREK_X(plan) pln = nullptr;
   switch (choose_entry(p, &e)) {
     case entry::plain: {
       const bench_tensor_dim *d = sz->dims;
       if (sz->rnk == 1) {
         say("plan_r2r_1d");
-        pln = X(plan_r2r_1d)(d[0].n, p->in, p->out, k[0], flags);
+        pln = VREK_X(plan_r2r_1d)(d[0].n, p->in, p->out, k[0], flags);
       } else if (sz->rnk == 2) {
         say("plan_r2r_2d");
-        pln = X(plan_r2r_2d)(d[0].n, d[1].n, p->in, p->out, k[0], k[1], flags);
+        pln = VREK_X(plan_r2r_2d)(d[0].n, d[1].n, p->in, p->out, k[0], k[1], flags);
       } else if (sz->rnk == 3) {
         say("plan_r2r_3d");
-        pln = X(plan_r2r_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, k[0], k[1], k[2], flags);
+        pln = VREK_X(plan_r2r_3d)(d[0].n, d[1].n, d[2].n, p->in, p->out, k[0], k[1], k[2], flags);
       } else {
         int *n = lengths(sz);
         say("plan_r2r");
-        pln = X(plan_r2r)(sz->rnk, n, p->in, p->out, k, flags);
+        pln = VREK_X(plan_r2r)(sz->rnk, n, p->in, p->out, k, flags);
         bench_free(n);
       }
       break;
@@ -401,14 +401,14 @@ X(plan) make_plan_r2r(bench_problem *p, int flags) {
     case entry::many: {
       const many_args m(p);
       say("plan_many_r2r");
-      pln = X(plan_many_r2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
+      pln = VREK_X(plan_many_r2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
                              m.last.os, m.v.os, k, flags);
       break;
     }
     case entry::guru: {
       const guru_args g(p);
       say("plan_guru_r2r");
-      pln = X(plan_guru_r2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, k, flags);
+      pln = VREK_X(plan_guru_r2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, k, flags);
       break;
     }
   }
@@ -416,13 +416,13 @@ X(plan) make_plan_r2r(bench_problem *p, int flags) {
   return pln;
 }
 
-X(plan) bench_make_plan(bench_problem *p, int flags) {
+VREK_X(plan) bench_make_plan(bench_problem *p, int flags) {
   switch (p->kind) {
     case PROBLEM_COMPLEX: return p->split ? make_plan_dft_split(p, flags) : make_plan_dft(p, flags);
     case PROBLEM_REAL: return p->split ? make_plan_real_split(p, flags) : make_plan_r2c_c2r(p, flags);
     case PROBLEM_R2R: return make_plan_r2r(p, flags);
   }
-  BENCH_ASSERT(0);
+  VREK_BENCH_ASSERT(0);
   return nullptr;
 }
 
@@ -455,9 +455,9 @@ int can_do(bench_problem *p) {
   if (verbose_level > 2 && p->text) bench_printf("Planning %s...\n", p->text);
   read_wisdom_file();
   int flags = bench_flags | (p->destroy_input ? VREK_DESTROY_INPUT : 0) | VREK_ESTIMATE;
-  X(plan) pln = bench_make_plan(p, flags);
+  VREK_X(plan) pln = bench_make_plan(p, flags);
   if (!pln) return 0;
-  X(destroy_plan)(pln);
+  VREK_X(destroy_plan)(pln);
   return 1;
 }
 
@@ -467,7 +467,7 @@ void hook_setup(bench_problem *p) {
   // After the flag word is made: the complex-to-real entries may destroy
   // the input out of place by themselves.
   if (p->kind == PROBLEM_REAL && p->sign > 0 && !p->in_place) p->destroy_input = 1;
-  if (use_amnesia) X(forget_wisdom)();
+  if (use_amnesia) VREK_X(forget_wisdom)();
   read_wisdom_file();
   planner_hook_install();
   if (verbose_level > 1 && thread_count > 1) bench_printf("NTHREADS = %d\n", thread_count);
@@ -475,31 +475,31 @@ void hook_setup(bench_problem *p) {
   the_plan = bench_make_plan(p, bench_flags);
   double t = bench_timer_stop();
   if (verbose_level > 1) bench_printf("planner time: %g s\n", t);
-  BENCH_ASSERT(the_plan);
+  VREK_BENCH_ASSERT(the_plan);
   if (verbose_level > 1) {
     std::fflush(stdout);
-    X(print_plan)(the_plan);
+    VREK_X(print_plan)(the_plan);
     bench_printf("\n");
     double add, mul, fma;
-    X(flops)(the_plan, &add, &mul, &fma);
+    VREK_X(flops)(the_plan, &add, &mul, &fma);
     bench_printf("flops: %0.0f add, %0.0f mul, %0.0f fma\n", add, mul, fma);
   }
   bench_flags = saved_flags;
 }
 
 void hook_run(int iterations, bench_problem *) {
-  for (int i = 0; i < iterations; ++i) X(execute)(the_plan);
+  for (int i = 0; i < iterations; ++i) VREK_X(execute)(the_plan);
 }
 
 void hook_done(bench_problem *) {
-  X(destroy_plan)(the_plan);
+  VREK_X(destroy_plan)(the_plan);
   the_plan = nullptr;
   planner_hook_uninstall();
 }
 
 void hook_cleanup() {
   write_wisdom_file();
-  X(cleanup_threads)();
+  VREK_X(cleanup_threads)();
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

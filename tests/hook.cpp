@@ -14,7 +14,7 @@
 #include "rdft/rdft.h"
 #include "tests/hook.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -78,7 +78,7 @@ void bench_planner_hook(plan *pln, const problem *p, int optimal) {
   if (!use_paranoid) return;
   bench_problem *bp = problem_to_bench_problem(p);
   if (!bp) return;
-  X(plan) saved = the_plan;
+  VREK_X(plan) saved = the_plan;
   auto *pp = static_cast<public_plan *>(kernel_malloc(sizeof(public_plan)));
   pp->pln = pln;
   pp->prb = const_cast<problem *>(p);
@@ -160,4 +160,4 @@ void bench_problem_release_converted(bench_problem *bp) {
 void planner_hook_install() { global_planner()->hook = bench_planner_hook; }
 void planner_hook_uninstall() { global_planner()->hook = nullptr; }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

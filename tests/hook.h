@@ -5,7 +5,7 @@
 #include "api/vrek.h"
 #include "korrin2/bench.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct problem;
 
@@ -18,7 +18,7 @@ extern int use_wisdom;
 extern int use_amnesia;
 extern int thread_count;
 // The plan being measured or verified.
-extern X(plan) the_plan;
+extern VREK_X(plan) the_plan;
 
 // Sets the global planner's hook to the bench planner hook, and back to none.
 void planner_hook_install();
@@ -30,6 +30,6 @@ void planner_hook_uninstall();
 bench_problem *problem_to_bench_problem(const problem *p);
 void bench_problem_release_converted(bench_problem *bp);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -4,7 +4,7 @@
 #include "kernel/planner.h"
 #include "threads/threads.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -92,4 +92,4 @@ void dft_dit_thr_hook(planner *plnr, dft_twiddle_codelet k, const dft_twiddle_de
   solver_register(plnr, dft_dit_thr_solver_create(k, desc));
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

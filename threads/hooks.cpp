@@ -4,17 +4,17 @@
 #include "dft/codelet.h"
 #include "threads/threads.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
 // Rows that are commented out name families not built yet; they join in
 // their place.
 const solver_table_entry threaded_solver_table[] = {
-    // SOLVER_TABLE_ENTRY(X(dft_thr_vrank_geq1_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft_thr_vrank_geq1_register)),
-    // SOLVER_TABLE_ENTRY(X(rdft2_thr_vrank_geq1_register)),
-    SOLVER_TABLE_END,
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_thr_vrank_geq1_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_thr_vrank_geq1_register)),
+    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_thr_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_END,
 };
 
 }  // namespace
@@ -36,4 +36,4 @@ void threads_hooks_clear() {
 
 void threaded_solvers_register(planner *plnr) { solver_table_exec(threaded_solver_table, plnr); }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

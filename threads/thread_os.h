@@ -7,7 +7,7 @@
 
 #include "kernel/precision.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 struct os_thread {
   pthread_t id;
@@ -27,6 +27,6 @@ int os_thread_start_default(os_thread *t, os_thread_routine routine, void *arg);
 // Waits without time limit for a started thread to end.
 void os_thread_join(os_thread *t);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

@@ -9,7 +9,7 @@
 #define VREK_HAVE_MXCSR 0
 #endif
 
-namespace X(core) {
+namespace VREK_NS {
 
 namespace {
 
@@ -87,4 +87,4 @@ void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data) {
   }
 }
 
-}  // namespace X(core)
+}  // namespace VREK_NS

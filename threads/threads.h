@@ -7,7 +7,7 @@
 #include "dft/codelet.h"
 #include "kernel/kernel.h"
 
-namespace X(core) {
+namespace VREK_NS {
 
 // One block of a thread loop.
 struct loop_chunk {
@@ -40,6 +40,6 @@ void threaded_solvers_register(planner *plnr);
 solver *dft_dit_thr_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc);
 void dft_dit_thr_hook(planner *plnr, dft_twiddle_codelet k, const dft_twiddle_desc *desc);
 
-}  // namespace X(core)
+}  // namespace VREK_NS
 
 #endif

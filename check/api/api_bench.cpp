@@ -1,0 +1,74 @@
+// Execution and planning speed of 1-d complex out-of-place transforms
+// through the public interface.  "mflops" is 5 N log2 N / (time in us).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "api/vrek.h"
+#include "kernel/precision.h"
+
+namespace {
+
+using real = VREK_NS::real;
+
+void set_mflops(benchmark::State &state, int n) {
+  state.counters["mflops"] = benchmark::Counter(
+      5.0 * n * std::log2(static_cast<double>(n)) / 1e6,
+      benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One plan made with the flags from an empty memo (so an estimated plan is
+// not the one an earlier measurement left), executed over and over on its
+// arrays.
+void Execute(benchmark::State &state, int flags) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<real> in(2 * n), out(2 * n);
+  VREK_X(forget_wisdom)();
+  VREK_X(plan) p = VREK_X(plan_dft_1d)(n, in.data(), out.data(), -1, flags);
+  if (!p) {
+    state.SkipWithError("no plan");
+    return;
+  }
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<real>(i % 7) - 3;
+  for (auto _ : state) {
+    VREK_X(execute)(p);
+    benchmark::DoNotOptimize(out.data());
+  }
+  set_mflops(state, n);
+  VREK_X(destroy_plan)(p);
+}
+
+void ExecuteMeasured(benchmark::State &state) { Execute(state, VREK_MEASURE); }
+void ExecuteEstimated(benchmark::State &state) { Execute(state, VREK_ESTIMATE); }
+
+// Planning from an empty memo in one mode.
+void Plan(benchmark::State &state, int flags) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<real> in(2 * n), out(2 * n);
+  for (auto _ : state) {
+    VREK_X(forget_wisdom)();
+    VREK_X(plan) p = VREK_X(plan_dft_1d)(n, in.data(), out.data(), -1, flags);
+    if (!p) {
+      state.SkipWithError("no plan");
+      return;
+    }
+    VREK_X(destroy_plan)(p);
+  }
+}
+
+void PlanEstimate(benchmark::State &state) { Plan(state, VREK_ESTIMATE); }
+void PlanMeasure(benchmark::State &state) { Plan(state, VREK_MEASURE); }
+
+// Powers of two, and primes beside the nearest of them.
+void Sizes(benchmark::internal::Benchmark *b) {
+  for (int n : {64, 1024, 65536, 1 << 20}) b->Arg(n);
+  for (int n : {17, 16, 97, 128, 1009, 10007, 8192, 65537}) b->Arg(n);
+}
+
+BENCHMARK(ExecuteMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExecuteEstimated)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlanEstimate)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanMeasure)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kernel/solvers_common.h"
+
+using namespace VREK_NS;
+
+namespace {
+
+tensor *make(const std::vector<tensor_dim> &dims) {
+  tensor *t = tensor_create(static_cast<int>(dims.size()));
+  for (std::size_t i = 0; i < dims.size(); ++i) t->dims[i] = dims[i];
+  return t;
+}
+
+struct test_sibling final : sibling_solver {
+  using sibling_solver::sibling_solver;
+  plan *make_plan(const problem *, planner *) const override { return nullptr; }
+};
+
+const int loop_family[] = {1, -1};
+const int split_family[] = {0, 1, -2};
+
+// -1 for a refusal, else the picked dimension (or split point).
+int pick(const int *family, int count, int pref, const tensor *t, int oop) {
+  test_sibling s(pref, family, count);
+  int d = -7;
+  return vecsz_pick_dim(&s, t, oop, &d) ? d : -1;
+}
+
+int split(int pref, const tensor *t) {
+  test_sibling s(pref, split_family, 3);
+  int d = -7;
+  return sz_pick_split(&s, t, &d) ? d : -1;
+}
+
+}  // namespace
+
+TEST(PickDim, VectorLoopFamily) {
+  struct {
+    std::vector<tensor_dim> dims;
+    int oop;
+    int want_first, want_last;  // preferences 1 and -1
+  } cases[] = {
+      {{{5, 2, 2}}, 0, 0, -1},                 // one usable dimension: only the first sibling
+      {{{5, 2, 2}, {3, 10, 10}}, 0, 0, 1},     // two usable ones
+      {{{4, 8, 8}, {3, 1, 2}}, 0, 0, -1},      // in place, the second is unusable
+      {{{4, 8, 8}, {3, 1, 2}}, 1, 0, 1},       // out of place every dimension counts
+      {{{4, 8, 16}, {3, 1, 2}}, 0, -1, -1},    // in place, nothing usable
+  };
+  for (auto &c : cases) {
+    tensor *t = make(c.dims);
+    EXPECT_EQ(pick(loop_family, 2, 1, t, c.oop), c.want_first);
+    EXPECT_EQ(pick(loop_family, 2, -1, t, c.oop), c.want_last);
+    tensor_destroy(t);
+  }
+}
+
+TEST(PickDim, PreferenceCountsOnlyUsableDimensions) {
+  const int family[] = {2};
+  tensor *t = make({{4, 8, 8}, {3, 1, 2}, {2, 100, 100}});
+  int d;
+  EXPECT_TRUE(tensor_pick_dim(2, family, 1, t, 0, &d));
+  EXPECT_EQ(d, 2);  // the second usable one skips the unusable dimension 1
+  EXPECT_FALSE(tensor_pick_dim(3, family, 1, t, 0, &d));
+  tensor_destroy(t);
+
+  tensor *one = make({{4, 8, 8}, {3, 1, 2}});
+  EXPECT_FALSE(tensor_pick_dim(2, family, 1, one, 0, &d));
+  tensor_destroy(one);
+}
+
+TEST(PickDim, SplitFamilyPerRank) {
+  struct {
+    int rank;
+    int want[3];  // split points for preferences 0, 1, -2; -1 = refused
+  } cases[] = {
+      {1, {-1, -1, -1}},
+      {2, {1, -1, -1}},
+      {3, {1, -1, 2}},
+      {4, {2, 1, 3}},
+      {5, {2, 1, 4}},
+  };
+  for (auto &c : cases) {
+    std::vector<tensor_dim> dims;
+    for (int i = 0; i < c.rank; ++i) dims.push_back({2 + i, 100 >> i, 7});  // unequal strides
+    tensor *t = make(dims);
+    EXPECT_EQ(split(0, t), c.want[0]) << "rank " << c.rank;
+    EXPECT_EQ(split(1, t), c.want[1]) << "rank " << c.rank;
+    EXPECT_EQ(split(-2, t), c.want[2]) << "rank " << c.rank;
+    tensor_destroy(t);
+  }
+}
+
+TEST(PickDim, PreferenceZeroOnSmallRanksRefuses) {
+  const int family[] = {0};
+  int d = -7;
+  for (int rank : {0, 1}) {
+    tensor *t = rank ? make({{8, 1, 1}}) : tensor_create_0d();
+    EXPECT_FALSE(tensor_pick_dim(0, family, 1, t, 1, &d));
+    tensor_destroy(t);
+  }
+  tensor *inf = tensor_create(RNK_MINFTY);
+  EXPECT_FALSE(tensor_pick_dim(1, loop_family, 2, inf, 1, &d));
+  tensor_destroy(inf);
+  EXPECT_EQ(d, -7);
+}
