@@ -39,7 +39,7 @@ struct dft_buffered_solver final : buffered_solver {
 
 struct buffered_plan final : dft_plan {
   ~buffered_plan() override { buffered_destroy(cld, cldcpy, cldrest); }
-  void awake(int flag) override { buffered_awake(cld, cldcpy, cldrest, flag); }
+  void do_awake(int flag) override { buffered_awake(cld, cldcpy, cldrest, flag); }
 
   void apply(real *ri, real *ii, real *ro, real *io) override {
     real *buf = kernel_new_array<real>(2 * static_cast<std::size_t>(nbuf) * bufdist);

@@ -14,7 +14,7 @@ ct_plan::~ct_plan() {
   stride_table_destroy(tab2);
 }
 
-void ct_plan::awake(int flag) {
+void ct_plan::do_awake(int flag) {
   plan_awake(cld, flag);
   twiddle_awake(flag, &td, slv->desc->program, r * m, r, m);
 }

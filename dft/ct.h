@@ -51,7 +51,7 @@ struct ct_solver : solver {
 // planning time; the twiddle table exists only while the plan is awake.
 struct ct_plan : dft_plan {
   ~ct_plan() override;
-  void awake(int flag) override;
+  void do_awake(int flag) override;
   void print(printer *p) const override;
 
   ct_codelet codelet;

@@ -27,7 +27,7 @@ struct generic_solver final : solver {
 
 struct generic_plan final : dft_plan {
   ~generic_plan() override { plan_destroy(cld); }
-  void awake(int flag) override {
+  void do_awake(int flag) override {
     plan_awake(cld, flag);
     twiddle_awake(flag, &td, generic_program, r * m, r, m);
   }

@@ -30,7 +30,7 @@ struct indirect_solver final : solver {
 
 struct indirect_plan : dft_plan {
   ~indirect_plan() override { plan_destroy_children2(cldcpy, cld); }
-  void awake(int flag) override { plan_awake_children2(cldcpy, cld, flag); }
+  void do_awake(int flag) override { plan_awake_children2(cldcpy, cld, flag); }
   void print(printer *p) const override { indirect_print(p, slv->adt->name, cld, cldcpy); }
 
   dft_plan *cldcpy = nullptr;  // the copy

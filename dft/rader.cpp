@@ -77,7 +77,7 @@ struct rader_plan : dft_plan {
     plan_destroy(cld2);
     plan_destroy(cld1);
   }
-  void awake(int flag) override { rader_awake(flag); }
+  void do_awake(int flag) override { rader_awake(flag); }
 
   void rader_awake(int flag) {
     plan_awake(cld1, flag);
@@ -155,7 +155,7 @@ struct dft_rader_plan final : rader_plan {
 struct rader_dit_plan final : rader_plan {
   ~rader_dit_plan() override { plan_destroy(cld); }
 
-  void awake(int flag) override {
+  void do_awake(int flag) override {
     plan_awake(cld, flag);
     if (flag) {
       W = rader_table_find(m, n, g, &rader_twiddles);

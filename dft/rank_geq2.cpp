@@ -20,7 +20,7 @@ struct rank_geq2_solver final : sibling_solver {
 
 struct rank_geq2_plan final : dft_plan {
   ~rank_geq2_plan() override { plan_destroy_children2(cld1, cld2); }
-  void awake(int flag) override { plan_awake_children2(cld1, cld2, flag); }
+  void do_awake(int flag) override { plan_awake_children2(cld1, cld2, flag); }
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld1->apply(ri, ii, ro, io);
     cld2->apply(ro, io, ro, io);

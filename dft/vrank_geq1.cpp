@@ -19,7 +19,7 @@ struct vrank_geq1_solver final : sibling_solver {
 
 struct vrank_geq1_plan final : dft_plan {
   ~vrank_geq1_plan() override { plan_destroy_child(cld); }
-  void awake(int flag) override { plan_awake_child(cld, flag); }
+  void do_awake(int flag) override { plan_awake_child(cld, flag); }
   void apply(real *ri, real *ii, real *ro, real *io) override {
     const std::ptrdiff_t ivs = this->ivs, ovs = this->ovs;
     dft_plan *c = cld;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "kernel/precision.h"
 
@@ -124,9 +125,9 @@ struct plan : kernel_object {
   virtual ~plan();
 
   virtual void solve(const problem *p) = 0;
-  // Acquire (flag != 0) or release (flag == 0) shared tables and wake or
-  // sleep the children.  Called only by plan_awake and plan_destroy.
-  virtual void awake(int flag) { (void)flag; }
+  // Counted wake (flag != 0) and sleep (flag == 0): only the first wake and
+  // the last sleep reach do_awake.
+  void awake(int flag);
   virtual void print(printer *p) const = 0;
 
   int awake_count = 0;
@@ -136,13 +137,40 @@ struct plan : kernel_object {
   // its codelet's descriptor), and the planner that owns the solver may be
   // destroyed while public plans live on, so the plan holds a reference.
   solver *maker = nullptr;
+
+ protected:
+  // Acquire (flag != 0) or release (flag == 0) the plan's shared tables and
+  // wake or sleep its children.
+  virtual void do_awake(int flag) { (void)flag; }
+
+ private:
+  friend void plan_destroy(plan *p);
 };
 
-// Counted wake (flag != 0) and sleep (flag == 0): only the first wake and the
-// last sleep reach the plan's awake operation.
+// p->awake(flag).
 void plan_awake(plan *p, int flag);
 // Accepts null; an awake plan is put to sleep once before it is destroyed.
 void plan_destroy(plan *p);
+
+// Owning handles: a record is destroyed with its own destroy function when
+// its handle goes, so a failure path is an early return.
+struct plan_deleter {
+  void operator()(plan *p) const { plan_destroy(p); }
+};
+struct problem_deleter {
+  void operator()(problem *p) const { problem_destroy(p); }
+};
+template <typename P = plan>
+using plan_handle = std::unique_ptr<P, plan_deleter>;
+using plan_ptr = plan_handle<plan>;
+using problem_ptr = std::unique_ptr<problem, problem_deleter>;
+
+// The handle's plan as a plan of kind P (the kinds' children are plans of
+// their own kind); the handle is emptied.
+template <typename P>
+plan_handle<P> plan_cast(plan_ptr p) {
+  return plan_handle<P>(static_cast<P *>(p.release()));
+}
 
 // ------------------------------------------------------------------- solvers
 

@@ -341,4 +341,6 @@ plan *planner_make_plan_consuming(planner *plnr, problem *p) {
   return pln;
 }
 
+plan_ptr plan_child(planner *plnr, problem *p) { return plan_ptr(planner_make_plan_consuming(plnr, p)); }
+
 }  // namespace VREK_NS

@@ -108,6 +108,8 @@ plan *planner_make_plan(planner *plnr, const problem *p);
 // make_plan, then problem_destroy of the problem whatever the outcome: the
 // way solvers plan the problems they create.
 plan *planner_make_plan_consuming(planner *plnr, problem *p);
+// The same, owned: the plan of a child problem that the caller hands over.
+plan_ptr plan_child(planner *plnr, problem *p);
 // how = 1 drops every entry; how = 0 runs the keep pass and drops the
 // entries not marked KEEP.
 void planner_forget(planner *plnr, int how);

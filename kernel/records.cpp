@@ -7,22 +7,24 @@ namespace VREK_NS {
 
 void problem_destroy(problem *p) { delete p; }
 
-void plan_awake(plan *p, int flag) {
+void plan::awake(int flag) {
   // Only the first wake acquires the shared tables, only the last sleep
   // releases them.
   if (flag) {
-    if (p->awake_count == 0) p->awake(flag);
-    ++p->awake_count;
+    if (awake_count == 0) do_awake(flag);
+    ++awake_count;
   } else {
-    VREK_ASSERT(p->awake_count > 0);
-    if (--p->awake_count == 0) p->awake(0);
+    VREK_ASSERT(awake_count > 0);
+    if (--awake_count == 0) do_awake(0);
   }
 }
+
+void plan_awake(plan *p, int flag) { p->awake(flag); }
 
 void plan_destroy(plan *p) {
   if (!p) return;
   // An awake plan is put to sleep once, whatever its count.
-  if (p->awake_count > 0) p->awake(0);
+  if (p->awake_count > 0) p->do_awake(0);
   delete p;
 }
 

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "kernel/kernel.h"
 
@@ -42,6 +43,12 @@ tensor *tensor_create_2d(int n0, int is0, int os0, int n1, int is1, int os1);
 void tensor_destroy(tensor *t);
 void tensor_destroy2(tensor *t1, tensor *t2);
 void tensor_destroy4(tensor *t1, tensor *t2, tensor *t3, tensor *t4);
+
+// An owning handle destroyed with tensor_destroy.
+struct tensor_deleter {
+  void operator()(tensor *t) const { tensor_destroy(t); }
+};
+using tensor_ptr = std::unique_ptr<tensor, tensor_deleter>;
 
 // ---------------------------------------------------------------- queries
 

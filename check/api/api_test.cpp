@@ -49,7 +49,7 @@ struct stub_plan final : plan {
   stub_plan() { ++g.plans_alive; }
   ~stub_plan() override { --g.plans_alive; }
   void solve(const problem *) override { ++g.solves; }
-  void awake(int flag) override { g.awakes += flag ? 1 : -1; }
+  void do_awake(int flag) override { g.awakes += flag ? 1 : -1; }
   void print(printer *p) const override { p->print("(stub-plan)"); }
 };
 

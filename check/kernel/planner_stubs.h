@@ -58,7 +58,7 @@ struct stub_plan : plan {
     for (plan *c : children) c->solve(nullptr);
     ++solves;
   }
-  void awake(int flag) override {
+  void do_awake(int flag) override {
     flag ? ++wakes : ++sleeps;
     if (!flag && sleeps_seen) ++*sleeps_seen;
     for (plan *c : children) plan_awake(c, flag);

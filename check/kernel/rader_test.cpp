@@ -97,7 +97,7 @@ struct doubling_plan : dft_plan {
       ii[2 * k] *= 2;
     }
   }
-  void awake(int flag) override {
+  void do_awake(int flag) override {
     // A nested Rader child takes its own omega table while waking.
     if (nested) {
       if (flag)
