@@ -1,5 +1,4 @@
-// Registration of the complex structural and Cooley-Tukey solvers, and the
-// prints that the real-data structural solvers share with them.
+// Registration of the complex structural and Cooley-Tukey solvers.
 #ifndef VREK_DFT_SOLVERS_H
 #define VREK_DFT_SOLVERS_H
 
@@ -14,11 +13,6 @@ void VREK_X(dft_rank0_register)(planner *plnr);       // cpy1, vec, io1, io2r, i
 void VREK_X(dft_rank_geq2_register)(planner *plnr);   // preferences 0, 1, -2
 void VREK_X(dft_vrank_geq1_register)(planner *plnr);  // preferences 1, -1
 void VREK_X(dft_nop_register)(planner *plnr);
-
-// "(NAME(transform)(copy))" with the children on indented lines.
-void indirect_print(printer *p, const char *name, const plan *transform, const plan *copy);
-// "(NAME-xVL)", the -xVL part only when vl > 1.
-void rank0_print(printer *p, const char *name, int vl);
 
 // The first step of the decimation-in-time solvers (generic, Rader): r
 // transforms of size m = n / r of the decimated inputs of the rank-1

@@ -1,7 +1,7 @@
 // The buffered solver: its batch rule, layout, limits, and results equal
 // to those of the plan that transforms without a buffer.
 #include "check/kinds/complex_planner.h"
-#include "dft/buffered.h"
+#include "kernel/solvers_common.h"
 
 using namespace complex_planner;
 
