@@ -8,7 +8,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // rb[indx1 * sb] = ra[ondx0 * sa], and the same for the imaginary parts.
 struct copy_complex_elem final : dotens2_closure {
@@ -104,6 +104,6 @@ struct verifier_arrays {
   bench_real *inA, *inB, *inC, *outA, *outB, *outC, *tmp;
 };
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

@@ -7,7 +7,7 @@
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 closure_tensors::closure_tensors(const bench_problem *p)
     : total(bench_tensor_append(p->vecsz, p->sz)), packed(bench_tensor_pack(total, 2)), N(bench_tensor_size(total)) {}
@@ -83,4 +83,4 @@ void accuracy_dft(bench_problem *p, int rounds, int impulse_rounds, accuracy_err
   bench_free(a);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -7,7 +7,7 @@
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void real_tensor_copy(const bench_real *src, const bench_tensor *src_t, bench_real *dst,
                       const bench_tensor *dst_t) {
@@ -163,4 +163,4 @@ void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_e
   bench_free(a);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -11,7 +11,7 @@
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 // The closures are tested on parsed, allocated problems with a plan of our
 // own in place of the library's: a direct sum that addresses the problem's
