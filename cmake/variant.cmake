@@ -6,7 +6,9 @@
 # check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
 # precision; ISA the vector instruction set, none for a scalar build.  The
 # scalar sources make the library; the vector sources (hand-written and
-# generated) join it only in a vector build.
+# generated) join it only in a vector build, compiled as an object library
+# of their own so that the instruction-set flag (-msse2, -msse) stays
+# private to them.
 function(vrek_add_variant name)
   cmake_parse_arguments(V "" "SINGLE;ISA" "SCALAR_SOURCES;VECTOR_SOURCES" ${ARGN})
   set(simd 0)
@@ -23,9 +25,18 @@ function(vrek_add_variant name)
   if(TARGET vrek-generated)
     add_dependencies(${lib} vrek-generated)
   endif()
-  if(simd)
-    target_sources(${lib} PRIVATE ${V_VECTOR_SOURCES})
-    target_compile_options(${lib} PUBLIC -msse2)
+  if(simd AND V_VECTOR_SOURCES)
+    # x86-64 has SSE and SSE2 by default; the flag says which set the vector
+    # files are written for, and nothing else is compiled with it.
+    add_library(${lib}-vector OBJECT ${V_VECTOR_SOURCES})
+    target_compile_definitions(${lib}-vector PRIVATE ${defs})
+    target_include_directories(${lib}-vector PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${lib}-vector PRIVATE Threads::Threads)
+    target_compile_options(${lib}-vector PRIVATE -m${V_ISA})
+    if(TARGET vrek-generated)
+      add_dependencies(${lib}-vector vrek-generated)
+    endif()
+    target_sources(${lib} PRIVATE $<TARGET_OBJECTS:${lib}-vector>)
   endif()
 
   # The harness (korrin2/) and the hooks that join it to the library (tests/)
