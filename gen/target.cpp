@@ -112,13 +112,15 @@ Address address(const Interface &f, int arr, int idx, int n) {
   throw std::logic_error(std::string(f.kernel_type) + " has no array " + std::to_string(arr));
 }
 
-std::string constant_text(long double k) {
+std::string decimal_text(long double k) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.21Lg", k);
   std::string s = buf;
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
-  return "K(" + s + ")";
+  return s;
 }
+
+std::string constant_text(long double k) { return "K(" + decimal_text(k) + ")"; }
 
 std::string temp(int id) { return "T" + std::to_string(id); }
 
@@ -190,9 +192,11 @@ std::vector<long double> Target::constants(const Definition &d, const std::vecto
   return ks;
 }
 
-std::string Target::body(const Interface &f, const Definition &d, const std::vector<Step> &steps,
+std::string Target::body(const Binding &b, const Definition &d, const std::vector<Step> &steps,
                          const std::vector<long double> &ks) const {
+  const Interface &f = *b.iface;
   const Dag &g = d.graph;
+  const bool calls = b.twiddle_calls_from > 0 && d.n >= b.twiddle_calls_from;
   std::string o;
   for (const Step &s : steps) {
     if (s.kind == Step::store) {
@@ -207,7 +211,7 @@ std::string Target::body(const Interface &f, const Definition &d, const std::vec
     } else {
       std::size_t k = 0;
       while (n.op == Op::mulk && ks[k] != n.k) ++k;
-      rhs = operation(n, int(k));
+      rhs = operation(n, int(k), calls);
     }
     o += "    const " + temp_type() + " " + temp(s.id) + " = " + rhs + ";\n";
   }
@@ -239,7 +243,7 @@ std::string Target::member(const Binding &b, const Definition &d, const std::vec
                            " graphs only");
   const std::vector<long double> ks = constants(d, steps);
   std::string o = signature(f, d.name) + " {\n";
-  o += constant_table(ks) + loop_head(f, d) + body(f, d, steps, ks) + loop_tail(f) + "}\n\n";
+  o += constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks) + loop_tail(f) + "}\n\n";
   o += descriptor(b, d);
   o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +
        "_desc); }\n\n";
@@ -262,7 +266,7 @@ class Scalar final : public Target {
   std::string store(const Address &a, const std::string &value) const override {
     return a.pointer + "[" + index_text(a) + "] = " + value;
   }
-  std::string operation(const Node &n, int) const override {
+  std::string operation(const Node &n, int, bool) const override {
     switch (n.op) {
       case Op::add: return temp(n.a) + " + " + temp(n.b);
       case Op::sub: return temp(n.a) + " - " + temp(n.b);
@@ -310,27 +314,27 @@ class Vector final : public Target {
     return pair(a) ? "simd_store_pair(" + pointer_text(a) + ", " + a.lanes + ", " + value + ")"
                    : "simd_store(" + pointer_text(a) + ", " + value + ")";
   }
-  std::string operation(const Node &n, int constant) const override {
+  std::string operation(const Node &n, int constant, bool calls) const override {
+    const std::string twiddle = calls ? "" : "_inline";
     switch (n.op) {
       case Op::add: return "simd_add(" + temp(n.a) + ", " + temp(n.b) + ")";
       case Op::sub: return "simd_sub(" + temp(n.a) + ", " + temp(n.b) + ")";
       case Op::mulk: return "simd_mul_const(KC" + std::to_string(constant) + ", " + temp(n.a) + ")";
       case Op::times_i: return "simd_times_i(" + temp(n.a) + ")";
-      case Op::twmul: return "simd_twiddle_mul(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
-      case Op::twmul_conj: return "simd_twiddle_mul_conj(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
+      case Op::twmul: return "simd_twiddle_mul" + twiddle + "(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
+      case Op::twmul_conj:
+        return "simd_twiddle_mul_conj" + twiddle + "(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
       case Op::neg: throw std::logic_error("the vector primitives have no negation: it must fold into an addition");
       case Op::mul: throw std::logic_error("the vector primitives have no product of two vectors");
       case Op::zero: case Op::load: break;
     }
     throw std::logic_error("operation: not an operation");
   }
+  // All-lane vectors on 16-byte boundaries (simd/simd.h).
   std::string constant_table(const std::vector<long double> &ks) const override {
     std::string s;
-    for (std::size_t i = 0; i < ks.size(); ++i) {
-      s += "  alignas(16) static const real KC" + std::to_string(i) + "[" + std::to_string(2 * lanes_) + "] = {";
-      for (int l = 0; l < 2 * lanes_; ++l) s += (l ? ", " : "") + constant_text(ks[i]);
-      s += "};\n";
-    }
+    for (std::size_t i = 0; i < ks.size(); ++i)
+      s += "  VREK_SIMD_CONSTANT(KC" + std::to_string(i) + ", " + decimal_text(ks[i]) + ");\n";
     return s;
   }
   int twiddle_length(const Definition &d) const override { return 2 * lanes_ * int(d.twiddles.size()); }
@@ -364,11 +368,11 @@ const Target &scalar_target() {
   return t;
 }
 const Target &sse2_target() {
-  static const Vector t("sse2", 1, "simd/sse2.h");
+  static const Vector t("sse2", 1, "dft/simd/codelet.h");
   return t;
 }
 const Target &sse_target() {
-  static const Vector t("sse", 2, "simd/sse.h");
+  static const Vector t("sse", 2, "dft/simd/codelet.h");
   return t;
 }
 

@@ -97,6 +97,10 @@ struct Binding {
   const char *traits;       // traits record of the family group
   std::vector<int> fixed = {};  // fixed strides (empty: all 0)
   int kind = 0;             // rdft kind of an r2r descriptor
+  // Vector families: members of this size and larger multiply by their
+  // twiddles through the out-of-line routines, the others inline (0: all
+  // inline).
+  int twiddle_calls_from = 0;
 };
 
 class Target {
@@ -121,8 +125,9 @@ class Target {
   virtual std::string load(const Address &a) const = 0;
   virtual std::string store(const Address &a, const std::string &value) const = 0;
   // n's right-hand side; a constant product names the kernel's constant
-  // number `constant`.
-  virtual std::string operation(const Node &n, int constant) const = 0;
+  // number `constant`; calls: twiddle products go through the out-of-line
+  // routines.
+  virtual std::string operation(const Node &n, int constant, bool calls) const = 0;
   // Constants of a kernel, declared before its loop (vector targets).
   virtual std::string constant_table(const std::vector<long double> &ks) const;
   // Reals of W one step reads, and the program that fills them.
@@ -132,7 +137,7 @@ class Target {
 
   std::string loop_head(const Interface &f, const Definition &d) const;
   std::string loop_tail(const Interface &f) const;
-  std::string body(const Interface &f, const Definition &d, const std::vector<Step> &steps,
+  std::string body(const Binding &b, const Definition &d, const std::vector<Step> &steps,
                    const std::vector<long double> &ks) const;
   // The distinct constants of the products, in the order of the schedule.
   static std::vector<long double> constants(const Definition &d, const std::vector<Step> &steps);
@@ -145,7 +150,9 @@ const Target &sse_target();
 const std::vector<const Target *> &targets();
 const Target &target(const std::string &name);
 
-// K(x) literal of a constant: at least 21 significant digits.
+// The decimal literal of a constant, at least 21 significant digits, and
+// the scalar kernels' K(x) of it.
+std::string decimal_text(long double k);
 std::string constant_text(long double k);
 std::string temp(int id);
 

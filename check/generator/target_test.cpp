@@ -146,9 +146,10 @@ Definition vector_step() {
 }
 
 TEST(VectorTargets, WriteOnlyTheVectorPrimitives) {
-  const std::set<std::string> vocabulary = {"simd_load",      "simd_store",   "simd_load_pair",   "simd_store_pair",
-                                            "simd_add",       "simd_sub",     "simd_mul_const",   "simd_times_i",
-                                            "simd_twiddle_mul", "simd_twiddle_mul_conj"};
+  const std::set<std::string> vocabulary = {
+      "simd_load",      "simd_store",   "simd_load_pair",          "simd_store_pair",
+      "simd_add",       "simd_sub",     "simd_mul_const",          "simd_times_i",
+      "simd_twiddle_mul", "simd_twiddle_mul_conj", "simd_twiddle_mul_inline", "simd_twiddle_mul_conj_inline"};
   const std::regex call("([A-Za-z_][A-Za-z_0-9]*)\\(");
   const Definition d = vector_step();
   for (const Target *t : {&sse2_target(), &sse_target()}) {
@@ -157,7 +158,7 @@ TEST(VectorTargets, WriteOnlyTheVectorPrimitives) {
     std::set<std::string> called;
     for (std::sregex_iterator it(s.begin(), s.end(), call), end; it != end; ++it) called.insert((*it)[1]);
     for (const std::string &f : called) EXPECT_EQ(vocabulary.count(f), 1u) << f << " in\n" << s;
-    EXPECT_NE(s.find("simd_twiddle_mul_conj(W, T"), std::string::npos) << s;
+    EXPECT_NE(s.find("simd_twiddle_mul_conj_inline(W, T"), std::string::npos) << s;
     EXPECT_NE(s.find("simd_mul_const(KC0, T"), std::string::npos) << s;
     EXPECT_EQ(s.find("_mm_"), std::string::npos);
   }
@@ -175,8 +176,12 @@ TEST(VectorTargets, StepOverTheirLanes) {
   EXPECT_NE(sse.find("{{twop_cos, 0, 1}, {twop_cos, 1, 1}, {twop_sin, 0, 1}, {twop_sin, 1, 1}, {twop_next, 2, 0}}"),
             std::string::npos)
       << sse;
-  EXPECT_NE(sse2.find("alignas(16) static const real KC0[2] = {K(0.5), K(0.5)};"), std::string::npos) << sse2;
-  EXPECT_NE(sse.find("KC0[4] = {K(0.5), K(0.5), K(0.5), K(0.5)};"), std::string::npos) << sse;
+  EXPECT_NE(sse2.find("  VREK_SIMD_CONSTANT(KC0, 0.5);\n  for ("), std::string::npos) << sse2;
+  EXPECT_NE(sse.find("  VREK_SIMD_CONSTANT(KC0, 0.5);\n  for ("), std::string::npos) << sse;
+  // the largest members call the out-of-line twiddle products
+  Binding calls = b;
+  calls.twiddle_calls_from = 2;
+  EXPECT_NE(sse2_target().member(calls, d, schedule(d.graph)).find("simd_twiddle_mul_conj(W, T"), std::string::npos);
   // the pairs of a single-precision step: two transforms ivs apart
   Definition n = copy(RI, 0, RO, 1, 2, true);
   std::string pair = step_lines(sse_target(), dft_direct_interface, n);
