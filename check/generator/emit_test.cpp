@@ -3,8 +3,8 @@
 // (the arrays may alias).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "gen/manifest.h"
@@ -38,8 +38,22 @@ Emitted emitted(const Binding &b, const Definition &d) {
   return e;
 }
 
+// The temporaries a line names, in order.
+std::vector<std::string> temps(const std::string &line) {
+  std::vector<std::string> t;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    bool start = line[i] == 'T' && (i == 0 || !std::isalnum((unsigned char)line[i - 1])) && i + 1 < line.size() &&
+                 std::isdigit((unsigned char)line[i + 1]);
+    if (!start) continue;
+    std::size_t j = i + 1;
+    while (j < line.size() && std::isdigit((unsigned char)line[j])) ++j;
+    t.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return t;
+}
+
 TEST(Emit, EveryMemberReadsAllBeforeWritingAndDefinesBeforeUse) {
-  const std::regex temp("T[0-9]+");
   for (const Row &r : manifest().rows)
     for (const Member &m : r.members) {
       SCOPED_TRACE(member_name(r, m));
@@ -53,14 +67,14 @@ TEST(Emit, EveryMemberReadsAllBeforeWritingAndDefinesBeforeUse) {
       for (std::size_t i = 1; i < live.size(); ++i) want += live[i] ? 1 : 0;
       std::map<std::string, int> defined;
       for (const std::string &line : e.lines) {
-        std::sregex_iterator it(line.begin(), line.end(), temp), end;
-        bool def = line.find("const E ") != std::string::npos;
-        for (bool first = true; it != end; ++it, first = false) {
+        bool def = line.find("const E ") != std::string::npos, first = true;
+        for (const std::string &t : temps(line)) {
           if (def && first) {
-            EXPECT_EQ(defined[it->str()]++, 0) << it->str() << " defined twice";
+            EXPECT_EQ(defined[t]++, 0) << t << " defined twice";
           } else {
-            EXPECT_EQ(defined.count(it->str()), 1u) << it->str() << " used before its definition";
+            EXPECT_EQ(defined.count(t), 1u) << t << " used before its definition";
           }
+          first = false;
         }
       }
       EXPECT_EQ(int(defined.size()), want);

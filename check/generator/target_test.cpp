@@ -6,7 +6,6 @@
 #include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -36,9 +35,11 @@ std::map<std::string, std::string> contract_types() {
   text << in.rdbuf();
   std::map<std::string, std::string> types;
   const std::string s = text.str();
-  const std::regex decl("using ([a-z0-9_]+) = ([^;]*);");
-  for (std::sregex_iterator it(s.begin(), s.end(), decl), end; it != end; ++it)
-    types[(*it)[1]] = squeeze((*it)[2]);
+  for (std::size_t at = s.find("using "); at != std::string::npos; at = s.find("using ", at + 1)) {
+    std::size_t eq = s.find(" = ", at), end = s.find(';', at);
+    if (eq == std::string::npos || end == std::string::npos || eq > end) continue;
+    types[s.substr(at + 6, eq - at - 6)] = squeeze(s.substr(eq + 3, end - eq - 3));
+  }
   return types;
 }
 
@@ -150,14 +151,21 @@ TEST(VectorTargets, WriteOnlyTheVectorPrimitives) {
       "simd_load",      "simd_store",   "simd_load_pair",          "simd_store_pair",
       "simd_add",       "simd_sub",     "simd_mul_const",          "simd_times_i",
       "simd_twiddle_mul", "simd_twiddle_mul_conj", "simd_twiddle_mul_inline", "simd_twiddle_mul_conj_inline"};
-  const std::regex call("([A-Za-z_][A-Za-z_0-9]*)\\(");
+  // the names called in a text: identifiers right before "("
+  auto calls = [](const std::string &s) {
+    std::set<std::string> names;
+    for (std::size_t p = s.find('('); p != std::string::npos; p = s.find('(', p + 1)) {
+      std::size_t b = p;
+      while (b > 0 && (std::isalnum((unsigned char)s[b - 1]) || s[b - 1] == '_')) --b;
+      if (b < p) names.insert(s.substr(b, p - b));
+    }
+    return names;
+  };
   const Definition d = vector_step();
   for (const Target *t : {&sse2_target(), &sse_target()}) {
     SCOPED_TRACE(t->name());
     std::string s = step_lines(*t, dft_twiddle_interface, d);
-    std::set<std::string> called;
-    for (std::sregex_iterator it(s.begin(), s.end(), call), end; it != end; ++it) called.insert((*it)[1]);
-    for (const std::string &f : called) EXPECT_EQ(vocabulary.count(f), 1u) << f << " in\n" << s;
+    for (const std::string &f : calls(s)) EXPECT_EQ(vocabulary.count(f), 1u) << f << " in\n" << s;
     EXPECT_NE(s.find("simd_twiddle_mul_conj_inline(W, T"), std::string::npos) << s;
     EXPECT_NE(s.find("simd_mul_const(KC0, T"), std::string::npos) << s;
     EXPECT_EQ(s.find("_mm_"), std::string::npos);
