@@ -171,7 +171,7 @@ foreach(v ${VREK_VARIANTS})
                      SKIP_UNLESS ${vrek_verify_r2r_probes})
   endforeach()
   vrek_verify_test(${v} r2r-quiet ARGS --verify k8e10 --verify k5hx6e11 OUT_EMPTY ERR_EMPTY
-                   SKIP_UNLESS k8e10,k5h,k6e11)
+                   SKIP_UNLESS k8e10,k5hx6e11)
   vrek_verify_test(${v} r2r-threads ARGS -o nthreads=4 -v --verify k4096 --verify k512e10*8 --verify dk1024b
                    --verify k64x64e11 LINES 4 FORMAT verify BOUND ${tol} ERR_EMPTY
                    SKIP_UNLESS k4096,k512e10*8,dk1024b,k64x64e11)
