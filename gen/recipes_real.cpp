@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -986,25 +985,6 @@ ColumnPair hb_step(const ColumnPair &in, const Cxs &w) {
     out.b[r - 1 - j] = z.im;
   }
   return out;
-}
-
-}  // namespace gen
-
-namespace gen {
-
-const std::map<std::string, std::string> &real_count_waivers() {
-  static const std::map<std::string, std::string> w = {
-      {"r2hcII_9",
-       "Cooley-Tukey 3 x 3 with two twiddles counts 22/8/10; the tabled 25/13/17 is that of a network "
-       "that twiddles each output on its own, 10 additions and 12 multiplications more"},
-      {"r2hcII_12",
-       "the rotations of the odd b take the size-3 constants and share their sums: 38/8/4, one "
-       "addition less than the tabled 39/8/4"},
-      {"r2hcII_15",
-       "the plain 15-point network of r2hc_15 on the alternated points counts 50/11/14; the tabled "
-       "54/15/18 is that of a network with 8 additions and 8 multiplications more"},
-  };
-  return w;
 }
 
 }  // namespace gen

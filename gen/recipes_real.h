@@ -7,8 +7,6 @@
 #ifndef VREK_GEN_RECIPES_REAL_H
 #define VREK_GEN_RECIPES_REAL_H
 
-#include <map>
-#include <string>
 #include <vector>
 
 #include "dag.h"
@@ -58,10 +56,6 @@ ColumnPair hf_step(const ColumnPair &in, const Cxs &w);
 // Backward (hb): X(k) read as (a[k], b[k]) for 2k < r and (b[k], -a[k])
 // otherwise, Y = w_j * backward DFT_r(X); Y_j goes to a[j] and b[r-1-j].
 ColumnPair hb_step(const ColumnPair &in, const Cxs &w);
-
-// Members whose network is cheaper than their descriptor counts, each with
-// the reason (the descriptor keeps the tabled counts).
-const std::map<std::string, std::string> &real_count_waivers();
 
 }  // namespace gen
 

@@ -59,5 +59,17 @@ TEST_F(RealRows, UnusedParametersAreMarked) {
   EXPECT_EQ(k.find("(void)ros;"), std::string::npos);
 }
 
+// The build stops on a member that pairs its products otherwise than its
+// descriptor, even with the same totals (r2hc_3 is 3/1/1).
+TEST(RealRowsCheck, PairingCountsApart) {
+  Row row{"r2hc", r2hc_kind, {{3, 2, 0, 2}}, "rdft_r2hc_codelet_table", Targets::scalar};
+  try {
+    checked_definitions(row);
+    ADD_FAILURE() << "a wrong pairing passed";
+  } catch (const std::runtime_error &e) {
+    EXPECT_EQ(std::string(e.what()), "r2hc_3: counted 1 fused pairs, the descriptor says 2");
+  }
+}
+
 }  // namespace
 }  // namespace gen

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gen/definition_real.h"
+#include "gen/manifest.h"
 #include "gen/recipes_real.h"
 
 namespace gen {
@@ -263,7 +264,7 @@ TEST_P(RealMember, CountsItsDescriptor) {
   const Case &c = GetParam();
   Counts n = count_ops(d);
   Counts want{c.add, c.mul, c.fma};
-  if (real_count_waivers().count(std::string(c.family) + "_" + std::to_string(c.n))) {
+  if (count_waivers().count(std::string(c.family) + "_" + std::to_string(c.n))) {
     EXPECT_LE(n.additions(), want.additions());
     EXPECT_LE(n.multiplications(), want.multiplications());
     EXPECT_FALSE(n.add == want.add && n.mul == want.mul && n.fma == want.fma) << "waived but exact";
