@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
@@ -379,6 +380,104 @@ TEST_F(Direct, RegistrationAddsRdftThenRdft2) {
   EXPECT_TRUE(make(s + 2, rdft(5, 1, 1, 1, 0, 0, m.at(0), m.at(100), HC2R)).pln);
   EXPECT_TRUE(make(s + 3, rdft2(5, 1, 1, 1, 0, 0, m.at(0), m.at(100), m.at(200), HC2R)).pln);
   EXPECT_TRUE(make(s + 4, rdft(8, 1, 1, 1, 0, 0, m.at(0), m.at(100), REDFT01)).pln);
+}
+
+// --------------------------------------------- the generated direct codelets
+
+// Every direct codelet of the real-data tables, planned by a planner that
+// holds the real-data configuration: each size and kind of rdft (strided,
+// under a loop) and of rdft2 reaches its codelet's direct solver and
+// computes the definition.
+TEST(DirectCodelets, EverySizeAndKindThroughThePlanner) {
+  planner *plnr = planner_create();
+  rdft_solvers_register(plnr);
+  plnr->planner_flags = ESTIMATE;
+  struct Family {
+    rdft_kind kind;
+    const char *name;
+    std::vector<int> sizes;
+  };
+  const Family families[] = {
+      {R2HC, "r2hc", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 128}},
+      {R2HC01, "r2hcII", {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 32, 64}},
+      {HC2R, "hc2r", {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 128}},
+      {HC2R10, "hc2rIII", {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 32, 64}},
+  };
+  const int vl = 2, is = 2, os = -3, ivs = 700, ovs = 900;
+  for (const Family &f : families)
+    for (int n : f.sizes) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(n));
+      const bool shifted = f.kind == R2HC01 || f.kind == HC2R10, forward = f.kind < HC2R;
+      std::vector<real> in(4000), out(4000, kNaN);
+      for (std::size_t i = 0; i < in.size(); ++i) in[i] = real(std::cos(0.71 * double(i)));
+      real *I = in.data() + 1000, *O = out.data() + 1000 + 3 * 128;
+      problem_ptr p(rdft(n, is, os, vl, ivs, ovs, I, O, f.kind));
+      plan_ptr pln(planner_make_plan(plnr, p.get()));
+      ASSERT_TRUE(pln);
+      EXPECT_NE(printed(pln.get()).find("-direct-" + std::to_string(n) + "-x2 \""), std::string::npos)
+          << printed(pln.get());
+      pln->solve(p.get());
+      for (int v = 0; v < vl; ++v) {
+        std::vector<ld> x(n);
+        for (int j = 0; j < n; ++j) x[j] = I[v * ivs + j * is];
+        std::vector<ld> y = forward ? halfcomplex(x, shifted) : from_halfcomplex(x, shifted);
+        for (int j = 0; j < n; ++j) EXPECT_NEAR(ld(O[v * ovs + j * os]), y[j], kTol * n) << j;
+      }
+      // rdft2, real array and split complex arrays
+      if (shifted) continue;
+      std::vector<real> re(4000, kNaN), im(4000, kNaN), r(4000, kNaN);
+      real *R = r.data() + 1000, *RE = re.data() + 1000, *IM = im.data() + 1000;
+      if (!forward)
+        for (int v = 0; v < vl; ++v)
+          for (int k = 0; 2 * k <= n; ++k) {
+            RE[v * ovs + k * 3] = real(std::sin(1.3 * (k + 7 * v)));
+            IM[v * ovs + k * 3] = real(std::cos(0.9 * (k + 5 * v)));
+          }
+      problem_ptr q(forward ? rdft2(n, is, 3, vl, ivs, ovs, I, RE, IM, R2HC)
+                            : rdft2(n, 3, 2, vl, ovs, ivs, R, RE, IM, HC2R));
+      plan_ptr pl2(planner_make_plan(plnr, q.get()));
+      ASSERT_TRUE(pl2);
+      EXPECT_NE(printed(pl2.get()).find("(rdft2-"), std::string::npos) << printed(pl2.get());
+      pl2->solve(q.get());
+      for (int v = 0; v < vl; ++v) {
+        if (forward) {
+          std::vector<ld> x(n);
+          for (int j = 0; j < n; ++j) x[j] = I[v * ivs + j * is];
+          std::vector<ld> h = halfcomplex(x, false);
+          for (int k = 0; 2 * k <= n; ++k) {
+            EXPECT_NEAR(ld(RE[v * ovs + 3 * k]), h[k], kTol * n);
+            ld want_im = (k == 0 || 2 * k == n) ? 0 : h[n - k];
+            EXPECT_NEAR(ld(IM[v * ovs + 3 * k]), want_im, kTol * n);
+          }
+        } else {
+          std::vector<ld> h(n);
+          for (int k = 0; 2 * k <= n; ++k) h[k] = RE[v * ovs + 3 * k];
+          for (int k = 1; 2 * k < n; ++k) h[n - k] = IM[v * ovs + 3 * k];
+          std::vector<ld> y = from_halfcomplex(h, false);
+          for (int j = 0; j < n; ++j) EXPECT_NEAR(ld(R[v * ivs + 2 * j]), y[j], kTol * n);
+        }
+      }
+    }
+  // redft01 and redft10 of size 8
+  for (rdft_kind kind : {REDFT01, REDFT10}) {
+    std::vector<real> in(200), out(200, kNaN);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = real(std::cos(0.71 * double(i)));
+    problem_ptr p(rdft(8, 3, 2, 1, 0, 0, in.data(), out.data(), kind));
+    plan_ptr pln(planner_make_plan(plnr, p.get()));
+    ASSERT_TRUE(pln);
+    EXPECT_EQ(printed(pln.get()), kind == REDFT01 ? "(rdft-redft01-direct-8 \"e01_8\")" : "(rdft-redft10-direct-8 \"e10_8\")");
+    pln->solve(p.get());
+    for (int k = 0; k < 8; ++k) {
+      ld y = 0;
+      for (int j = 0; j < 8; ++j) {
+        ld x = in[3 * j];
+        y += kind == REDFT01 ? (j ? 2 * x * cos_pi((long long)j * (2 * k + 1), 16) : x)
+                             : 2 * x * cos_pi((long long)(2 * j + 1) * k, 16);
+      }
+      EXPECT_NEAR(ld(out[2 * k]), y, kTol * 16);
+    }
+  }
+  planner_destroy(plnr);
 }
 
 }  // namespace
