@@ -22,7 +22,7 @@ namespace VREK_NS {
 namespace {
 
 // Column twiddle tables of dft-rader-dit, keyed (m, r, g).
-rader_table_list rader_twiddles = nullptr;
+rader_table_list rader_twiddles;
 
 inline int mul_mod(int a, int b, int p) {
   return static_cast<int>(static_cast<std::int64_t>(a) * b % p);

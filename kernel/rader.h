@@ -5,7 +5,8 @@
 #ifndef VREK_KERNEL_RADER_H
 #define VREK_KERNEL_RADER_H
 
-#include "kernel/precision.h"
+#include "kernel/kernel.h"
+#include "kernel/shared_table.h"
 
 namespace VREK_NS {
 
@@ -18,8 +19,8 @@ struct rader_table_entry {
   rader_table_entry *next;  ///< next entry of the same list, older
 };
 
-// A list is the address of its head pointer (null: empty).
-using rader_table_list = rader_table_entry *;
+// One list of tables (empty at start).
+using rader_table_list = shared_table_cache<rader_table_entry>;
 
 // Pushes a new entry with one reference at the head; the list takes W over.
 void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list);

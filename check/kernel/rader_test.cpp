@@ -22,36 +22,36 @@ real *table(real first) {
   return W;
 }
 
-int length(rader_table_list l) {
+int length(const rader_table_list &l) {
   int k = 0;
-  for (; l; l = l->next) ++k;
+  for (const rader_table_entry *e = l.head(); e; e = e->next) ++k;
   return k;
 }
 
 }  // namespace
 
 TEST(RaderTables, ListsWithEqualKeysStaySeparate) {
-  rader_table_list a = nullptr, b = nullptr;
+  rader_table_list a, b;
   real *wa = table(1), *wb = table(2);
   rader_table_insert(17, 17, 6, wa, &a);
   rader_table_insert(17, 17, 6, wb, &b);
   EXPECT_EQ(rader_table_find(17, 17, 6, &a), wa);
   EXPECT_EQ(rader_table_find(17, 17, 6, &b), wb);
-  EXPECT_EQ(a->refcount, 2);
-  EXPECT_EQ(b->refcount, 2);
+  EXPECT_EQ(a.head()->refcount, 2);
+  EXPECT_EQ(b.head()->refcount, 2);
   // A table of one list released on the other: nothing happens.
   rader_table_release(wa, &b);
-  EXPECT_EQ(b->refcount, 2);
+  EXPECT_EQ(b.head()->refcount, 2);
   for (int k = 0; k < 2; ++k) {
     rader_table_release(wa, &a);
     rader_table_release(wb, &b);
   }
-  EXPECT_EQ(a, nullptr);
-  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(a.head(), nullptr);
+  EXPECT_EQ(b.head(), nullptr);
 }
 
 TEST(RaderTables, FindMatchesAllThreeKeysNewestFirst) {
-  rader_table_list l = nullptr;
+  rader_table_list l;
   real *old_w = table(1), *w = table(2), *other = table(3);
   rader_table_insert(5, 4, 3, old_w, &l);
   rader_table_insert(5, 4, 9, other, &l);
@@ -73,12 +73,12 @@ TEST(RaderTables, FindMatchesAllThreeKeysNewestFirst) {
   rader_table_release(unknown, &l);
   EXPECT_EQ(length(l), 2);
   rader_table_release(old_w, &l);
-  EXPECT_EQ(l->W, w);
-  EXPECT_EQ(l->next, nullptr);
+  EXPECT_EQ(l.head()->W, w);
+  EXPECT_EQ(l.head()->next, nullptr);
   rader_table_release(w, &l);  // one reference from find remains
   EXPECT_EQ(length(l), 1);
   rader_table_release(w, &l);
-  EXPECT_EQ(l, nullptr);
+  EXPECT_EQ(l.head(), nullptr);
 }
 
 // ------------------------------------------------------------ omega tables
