@@ -85,7 +85,7 @@ struct rader_plan : dft_plan {
     if (!flag)
       rader_omega_release(&omega);
     else if (!omega)
-      omega = rader_omega_acquire(cld_omega, n, ginv);
+      omega = rader_omega_acquire(cld_omega, dft_transform_interleaved, n, ginv);
   }
 
   // With b holding the reordered inputs x[g^k] and (x0r, x0i) = x[0], the
@@ -311,6 +311,10 @@ plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
 }
 
 }  // namespace
+
+void dft_transform_interleaved(plan *pln, real *W) {
+  static_cast<dft_plan *>(pln)->apply(W, W + 1, W, W + 1);
+}
 
 void VREK_X(dft_rader_register)(planner *plnr) {
   solver_register(plnr, new rader_solver);

@@ -25,6 +25,10 @@ void rank0_print(printer *p, const char *name, int vl);
 // problem p, one after another in the output.  Null when none plans.
 plan *dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m);
 
+// Runs a dft plan in place on interleaved values at W: how a complex child
+// transforms a Rader omega table (kernel/rader.h).
+void dft_transform_interleaved(plan *pln, real *W);
+
 }  // namespace VREK_NS
 
 #endif

@@ -1,6 +1,6 @@
+// The Rader table lists and the complex omega table.
 #include <cstdint>
 
-#include "dft/dft.h"
 #include "kernel/kernel.h"
 #include "kernel/rader.h"
 #include "kernel/trig.h"
@@ -35,7 +35,7 @@ void rader_table_release(const real *W, rader_table_list *list) {
     list->release(e);
 }
 
-real *rader_omega_acquire(dft_plan *child, int n, int ginv) {
+real *rader_omega_acquire(plan *child, rader_omega_transform transform, int n, int ginv) {
   if (real *W = rader_table_find(n, n, ginv, &omegas)) return W;
 
   real *W = kernel_new_array<real>(2 * static_cast<std::size_t>(n - 1));
@@ -50,7 +50,7 @@ real *rader_omega_acquire(dft_plan *child, int n, int ginv) {
   // Waking the child may take omega tables of its own: no position in the
   // list is held across it.
   plan_awake(child, 1);
-  child->apply(W, W + 1, W, W + 1);
+  transform(child, W);
   plan_awake(child, 0);
 
   rader_table_insert(n, n, ginv, W, &omegas);
