@@ -1,7 +1,6 @@
-// The complex solvers of a standard planner, in search order.  A row that is
-// commented out names a family not built yet; it joins in its place.
+// The complex solvers of a standard planner, in search order.
 #include "dft/codelet.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 
 namespace VREK_NS {
 namespace {

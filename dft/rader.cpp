@@ -10,7 +10,6 @@
 #include "dft/dft.h"
 #include "dft/scratch.h"
 #include "dft/solvers.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
 #include "kernel/print.h"

@@ -1,30 +1,13 @@
 // The real-data solvers (rdft and rdft2) of a standard planner, in search
-// order.  A row that is commented out names a family not built yet; it joins
-// in its place.
-#include "kernel/configure.h"
+// order.
+#include "rdft/rdft.h"
 
 namespace VREK_NS {
 namespace {
 
+// A row joins in its place when its solver is built (the full order is the
+// expectation of check/kinds/configure_test.cpp).
 const solver_table_entry rdft_solver_table[] = {
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_indirect_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank0_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_vrank_geq1_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_nop_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_buffered_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rader_hc2hc_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_generic_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank_geq2_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_r2hc_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_dht_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_r2hc_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_rader_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_vrank_geq1_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_nop_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank0_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_buffered_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank_geq2_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_radix2_register)),
     VREK_SOLVER_TABLE_END};
 
 // Real to halfcomplex, then halfcomplex twiddle (dit) codelets.

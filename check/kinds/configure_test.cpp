@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/api.h"
 #include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "threads/threads.h"
