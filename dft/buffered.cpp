@@ -2,9 +2,10 @@
 // batch of vectors at a time into a contiguous skewed buffer of
 // interleaved complex values and copied out, for output strides that are
 // poor or for transforms that must run in place.
+#include "dft/dft.h"
+#include "dft/solvers.h"
 #include "dft/traits.h"
 #include "kernel/buffered-inl.h"
-#include "kernel/configure.h"
 
 namespace VREK_NS {
 

@@ -1,8 +1,8 @@
 // The in-place transpose of single complex values: a rank-0 problem in place
 // whose two loop dimensions exchange their strides.
 #include "dft/dft.h"
+#include "dft/solvers.h"
 #include "dft/transpose.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/transpose.h"
 

@@ -2,8 +2,8 @@
 // loop dimensions, two of them a transposition and the third, with equal
 // strides, running through the vl complex values of each element.
 #include "dft/dft.h"
+#include "dft/solvers.h"
 #include "dft/transpose.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/transpose.h"
 
