@@ -44,9 +44,9 @@ struct swap_plan final : transpose_plan {
 
 struct gcd_plan final : transpose_plan {
   void apply(real *ri, real *, real *, real *) override {
-    real *buf = kernel_new_array<real>(2 * static_cast<std::size_t>(nd) * md * d * vl);
-    transpose_gcd(ri + offset, nd, md, d, 2 * vl, buf);
-    kernel_free(buf);
+    const kernel_array<real> buf(
+        kernel_new_array<real>(2 * static_cast<std::size_t>(nd) * md * d * vl));
+    transpose_gcd(ri + offset, nd, md, d, 2 * vl, buf.get());
   }
 };
 
@@ -55,9 +55,8 @@ struct cycles_plan final : transpose_plan {
     const int move_size = (n + m) / 2;
     // Two elements of vl complex values; on the stack for single values.
     apply_scratch<4> elems(4 * static_cast<std::size_t>(vl));
-    char *move = kernel_new_array<char>(static_cast<std::size_t>(move_size));
-    transpose_cycles(ri + offset, n, m, 2 * vl, move, move_size, elems.get());
-    kernel_free(move);
+    const kernel_array<char> move(kernel_new_array<char>(static_cast<std::size_t>(move_size)));
+    transpose_cycles(ri + offset, n, m, 2 * vl, move.get(), move_size, elems.get());
   }
 };
 

@@ -37,19 +37,6 @@ inline bool buffered_fits_int(int n, int nbuf, int units, const buffered_params 
              nbuf <= INT_MAX;
 }
 
-// The library allocator's memory for one make_plan or one apply.
-struct kernel_buffer {
-  explicit kernel_buffer(std::size_t nreals) : p(kernel_new_array<real>(nreals)) {}
-  ~kernel_buffer() { release(); }
-  kernel_buffer(const kernel_buffer &) = delete;
-  kernel_buffer &operator=(const kernel_buffer &) = delete;
-  void release() {
-    kernel_free(p);
-    p = nullptr;
-  }
-  real *p;
-};
-
 template <class K>
 struct buffered_copy_solver;
 
@@ -58,8 +45,9 @@ struct buffered_copy_plan final : K::template plan_base<buffered_copy_plan<K>> {
   using arrays = typename K::arrays;
 
   void run(const arrays &a0) {
-    kernel_buffer buf(static_cast<std::size_t>(K::units) * nbuf * bufdist);
-    const arrays b = K::buffer_arrays(buf.p, lay);
+    const kernel_array<real> buf(
+        kernel_new_array<real>(static_cast<std::size_t>(K::units) * nbuf * bufdist));
+    const arrays b = K::buffer_arrays(buf.get(), lay);
     typename K::plan *const batch = cld.get(), *const copy = cldcpy.get();
     const typename K::steps s = step;
     arrays a = a0;
@@ -131,8 +119,8 @@ struct buffered_copy_solver final : buffered_solver {
     const typename K::arrays marked = K::mark(a, batch);
 
     // Children are planned on memory of the alignment apply will use.
-    kernel_buffer buf(static_cast<std::size_t>(u) * nbuf * bufdist);
-    const typename K::arrays b = K::buffer_arrays(buf.p, lay);
+    kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(u) * nbuf * bufdist));
+    const typename K::arrays b = K::buffer_arrays(buf.get(), lay);
     plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
         plnr, K::child(p, tensor_ptr(tensor_create_1d(n, is, u)),
                        tensor_ptr(tensor_create_1d(nbuf, ivs, u * bufdist)), K::join(marked, b), 0));
@@ -141,7 +129,7 @@ struct buffered_copy_solver final : buffered_solver {
         plnr, K::child(p, tensor_ptr(tensor_create_0d()),
                        tensor_ptr(tensor_create_2d(nbuf, u * bufdist, ovs, n, u, os)),
                        K::join(b, marked), 0));
-    buf.release();
+    buf.reset();
     if (!cldcpy) return nullptr;
 
     // The rest runs at exactly this offset: no marks.
