@@ -8,7 +8,7 @@
 
 namespace VREK_NS {
 
-problem *dft_traits::split_second(const dft_problem *p, const tensor *sz1, const tensor *sz2) {
+problem_ptr dft_traits::split_second(const dft_problem *p, const tensor *sz1, const tensor *sz2) {
   return split_second_in_place<dft_traits>(p, sz1, sz2);
 }
 

@@ -48,9 +48,9 @@ struct dft_traits {
     return {misalign_mark_step(a.ri, s.in), misalign_mark_step(a.ii, s.in),
             misalign_mark_step(a.ro, s.out), misalign_mark_step(a.io, s.out)};
   }
-  static VREK_NS::problem *child(const dft_problem *, tensor_ptr sz, tensor_ptr vecsz,
-                                 const arrays &a, int) {
-    return dft_problem_create(sz.get(), vecsz.get(), a.ri, a.ii, a.ro, a.io);
+  static problem_ptr child(const dft_problem *, tensor_ptr sz, tensor_ptr vecsz, const arrays &a,
+                           int) {
+    return problem_ptr(dft_problem_create(sz.get(), vecsz.get(), a.ri, a.ii, a.ro, a.io));
   }
   static int max_index(const dft_problem *p) { return tensor_max_index(p->sz); }
 
@@ -71,7 +71,7 @@ struct dft_traits {
   // after the inner ones.
   static bool split_allowed(const dft_problem *, const planner *) { return true; }
   static constexpr bool split_plans_both = true;
-  static VREK_NS::problem *split_second(const dft_problem *p, const tensor *sz1, const tensor *sz2);
+  static problem_ptr split_second(const dft_problem *p, const tensor *sz1, const tensor *sz2);
   static void split_apply(dft_plan *first, dft_plan *second, const arrays &a) {
     apply(first, a);
     apply(second, output_in_place(a));

@@ -28,7 +28,7 @@
 //                      a new problem of the kind over the tensors (taken
 //                      over) and arrays a, whose dimensions are those of p's
 //                      sz from index k on (the real-data kinds carry a kind
-//                      per dimension); handed to plan_child, which takes it
+//                      per dimension)
 //   max_index(p)       the largest offset p's sz reaches (the prune rules)
 //
 // and the rules of the shapes they instantiate, where kinds differ:
@@ -70,8 +70,8 @@ const typename K::problem *problem_of_kind(const problem *p_) {
 
 // The plan of a child problem of kind K.
 template <class K>
-plan_handle<typename K::plan> plan_child_of_kind(planner *plnr, problem *p) {
-  return plan_cast<typename K::plan>(plan_child(plnr, p));
+plan_handle<typename K::plan> plan_child_of_kind(planner *plnr, problem_ptr p) {
+  return plan_cast<typename K::plan>(plan_child(plnr, std::move(p)));
 }
 
 }  // namespace VREK_NS
