@@ -5,6 +5,7 @@
 // manifest; a table whose families are not built yet is empty.
 #include "codelet_tables.h"
 #include "rdft/rdft.h"
+#include "rdft/solvers.h"
 
 namespace VREK_NS {
 namespace {
@@ -12,6 +13,18 @@ namespace {
 // A row joins in its place when its solver is built (the full order is the
 // expectation of check/kinds/configure_test.cpp).
 const solver_table_entry rdft_solver_table[] = {
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_indirect_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank0_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_nop_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_buffered_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank_geq2_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_nop_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank0_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_buffered_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank_geq2_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_radix2_register)),
     VREK_SOLVER_TABLE_END};
 
 }  // namespace
