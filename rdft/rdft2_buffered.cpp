@@ -137,6 +137,12 @@ struct buffered_solver_2 final : buffered_solver {
   // The least batch of an in-place problem: unpacking (or transforming
   // into the real array) a batch must not overwrite input of a later
   // vector that is not read yet.  0 when it would not fit an int.
+  //
+  // When each vector fits in its stride on both sides, vectors that are
+  // written step no faster than the vectors read never reach a later
+  // vector's input, whatever the batch.  Written vectors that step faster
+  // run ahead into the input of the vectors after them, by more with every
+  // vector: only one batch of all the vectors reads everything first.
   static int min_nbuf(const rdft2_problem *p, int n, int vl) {
     if (!rdft2_traits::in_place(p) || rdft2_inplace_strides(p, RNK_MINFTY)) return 1;
     int rs, cs, rvs, cvs;
@@ -146,6 +152,8 @@ struct buffered_solver_2 final : buffered_solver {
         ptr_diff_reals(misalign_unmark(p->iio), misalign_unmark(p->rio));
     if (abs64(rvs) >= n * abs64(rs) && abs64(cvs) >= (n / 2 + 1) * abs64(cs) &&
         abs64(cs) >= abs64(parts) && rvs > 0 && cvs > 0) {
+      const int written = p->kind == R2HC ? cvs : rvs, read = p->kind == R2HC ? rvs : cvs;
+      if (written > read) return vl;
       const std::int64_t lo = std::min(rvs, cvs), hi = std::max(rvs, cvs);
       const std::int64_t k = ((hi - lo) * vl + lo - 1) / lo;
       return k <= INT_MAX ? static_cast<int>(k) : 0;
