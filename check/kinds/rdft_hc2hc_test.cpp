@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/api.h"
@@ -132,10 +133,12 @@ struct copy_solver final : solver {
     if (!FINITE_RNK(p->vecsz->rnk) || p->sz->rnk != 1) return nullptr;
     const bool backward = p->kind[0] >= HC2R && p->kind[0] <= HC2R11;
     if (p->I != p->O && !(backward && !(plnr->problem_flags & DESTROY_INPUT))) return nullptr;
-    copy_plan *pln = new copy_plan;
-    pln->offs = input_offsets(p);
+    std::vector<std::ptrdiff_t> offs = input_offsets(p);
     std::ptrdiff_t lo = 0, hi = 0;
-    for (std::ptrdiff_t o : pln->offs) lo = std::min(lo, o), hi = std::max(hi, o);
+    for (std::ptrdiff_t o : offs) lo = std::min(lo, o), hi = std::max(hi, o);
+    if (hi - lo >= std::ptrdiff_t(1) << 22) return nullptr;  // scratch for the arrays of these tests only
+    copy_plan *pln = new copy_plan;
+    pln->offs = std::move(offs);
     pln->lo = lo;
     pln->size = std::size_t(hi - lo + 1);
     real *scratch = kernel_new_array<real>(pln->size);
@@ -512,6 +515,7 @@ TEST_F(Hc2hc, BufferedStepsMatchTheUnbuffered) {
     run(p1.get(), buffered);
     for (auto arrays : {std::make_pair(&plain.a, &buffered.a), std::make_pair(&plain.b, &buffered.b)}) {
       ASSERT_EQ(arrays.first->size(), arrays.second->size());
+      if (arrays.first->empty()) continue;  // the output buffer of an in-place problem
       EXPECT_EQ(std::memcmp(arrays.first->data(), arrays.second->data(), arrays.first->size() * sizeof(real)), 0)
           << c.codelet;
     }
