@@ -23,46 +23,6 @@ const char *const RANK_GEQ2 = VREK_XSTR(rdft2_rank_geq2_register);
 const char *const RADIX2 = VREK_XSTR(rdft2_radix2_register);
 enum { R2HC2_DFT, R2HC2_RDFT, HC2R2_DFT, HC2R2_RDFT };
 
-// The usual layouts of a transform of lengths n: rows of the real array
-// padded to 2 (n/2 + 1) reals in place, the complex array interleaved (or
-// split, its parts in blocks of their own).  `whole` gets the distance of
-// two transforms on the real and on the complex side.
-dims standard(const std::vector<int> &n, rdft_kind dir, bool in_place, bool split = false,
-              int *rwhole = nullptr, int *cwhole = nullptr) {
-  const int h = n.back() / 2 + 1, unit = split ? 1 : 2;
-  int rstep = in_place ? std::max(split ? n.back() : 2 * h, unit * h) : n.back();
-  int cstep = in_place ? rstep : unit * h;
-  dims d(n.size());
-  auto oriented = [&](int len, int rs, int cs) {
-    return dir == R2HC ? tensor_dim{len, rs, cs} : tensor_dim{len, cs, rs};
-  };
-  d.back() = oriented(n.back(), 1, unit);
-  for (int k = static_cast<int>(n.size()) - 2; k >= 0; --k) {
-    d[k] = oriented(n[k], rstep, cstep);
-    rstep *= n[k];
-    cstep *= n[k];
-  }
-  if (rwhole) *rwhole = rstep;
-  if (cwhole) *cwhole = cstep;
-  return d;
-}
-
-layout r2c(std::string name, std::vector<int> n, bool in_place = false, bool split = false, int howmany = 0) {
-  int rw, cw;
-  dims sz = standard(n, R2HC, in_place, split, &rw, &cw);
-  dims vec;
-  if (howmany) vec.push_back({howmany, rw, cw});
-  return rdft2_layout(std::move(name), sz, vec, R2HC, in_place, split ? 0 : 1);
-}
-
-layout c2r(std::string name, std::vector<int> n, bool in_place = false, bool split = false, int howmany = 0) {
-  int rw, cw;
-  dims sz = standard(n, HC2R, in_place, split, &rw, &cw);
-  dims vec;
-  if (howmany) vec.push_back({howmany, cw, rw});
-  return rdft2_layout(std::move(name), sz, vec, HC2R, in_place, split ? 0 : 1);
-}
-
 class Rdft2 : public ::testing::Test {
  protected:
   void SetUp() override {

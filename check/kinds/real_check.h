@@ -95,6 +95,46 @@ inline layout rdft2_layout(std::string name, dims sz, dims vecsz, rdft_kind dir,
   return l;
 }
 
+// The usual layouts of a transform of lengths n: rows of the real array
+// padded to 2 (n/2 + 1) reals in place, the complex array interleaved (or
+// split, its parts in blocks of their own).  `whole` gets the distance of
+// two transforms on the real and on the complex side.
+inline dims standard(const std::vector<int> &n, rdft_kind dir, bool in_place, bool split = false,
+              int *rwhole = nullptr, int *cwhole = nullptr) {
+  const int h = n.back() / 2 + 1, unit = split ? 1 : 2;
+  int rstep = in_place ? std::max(split ? n.back() : 2 * h, unit * h) : n.back();
+  int cstep = in_place ? rstep : unit * h;
+  dims d(n.size());
+  auto oriented = [&](int len, int rs, int cs) {
+    return dir == R2HC ? tensor_dim{len, rs, cs} : tensor_dim{len, cs, rs};
+  };
+  d.back() = oriented(n.back(), 1, unit);
+  for (int k = static_cast<int>(n.size()) - 2; k >= 0; --k) {
+    d[k] = oriented(n[k], rstep, cstep);
+    rstep *= n[k];
+    cstep *= n[k];
+  }
+  if (rwhole) *rwhole = rstep;
+  if (cwhole) *cwhole = cstep;
+  return d;
+}
+
+inline layout r2c(std::string name, std::vector<int> n, bool in_place = false, bool split = false, int howmany = 0) {
+  int rw, cw;
+  dims sz = standard(n, R2HC, in_place, split, &rw, &cw);
+  dims vec;
+  if (howmany) vec.push_back({howmany, rw, cw});
+  return rdft2_layout(std::move(name), sz, vec, R2HC, in_place, split ? 0 : 1);
+}
+
+inline layout c2r(std::string name, std::vector<int> n, bool in_place = false, bool split = false, int howmany = 0) {
+  int rw, cw;
+  dims sz = standard(n, HC2R, in_place, split, &rw, &cw);
+  dims vec;
+  if (howmany) vec.push_back({howmany, cw, rw});
+  return rdft2_layout(std::move(name), sz, vec, HC2R, in_place, split ? 0 : 1);
+}
+
 // Index tuples of the lengths, row-major; nothing when a length is 0.
 template <typename F>
 void each(const std::vector<int> &n, F f) {
@@ -450,18 +490,14 @@ inline std::string printed(const plan *p) {
   return s;
 }
 
-// Runs the plan on the instance (wake, solve, sleep) and checks it: every
-// output written and within the bound of the reference (relative RMS
-// error), the guards and, unless may_destroy, the inputs left as they were.
-inline void check_run(plan *pln, instance &inst, bool may_destroy, unsigned seed = 1) {
-  SCOPED_TRACE(inst.l.name + ": " + printed(pln));
+// Fills the instance, runs `execute` and checks the outcome: every output
+// written and within the bound of the reference (relative RMS error), the
+// guards and, unless may_destroy, the inputs left as they were.
+template <typename Run>
+void check_execution(instance &inst, Run execute, bool may_destroy, unsigned seed = 1) {
   const std::vector<real> x = inst.fill(seed);
   const std::vector<real> before = inst.mem;
-  problem *p = inst.make_problem();
-  plan_awake(pln, 1);
-  pln->solve(p);
-  plan_awake(pln, 0);
-  problem_destroy(p);
+  execute();
 
   const std::vector<ld> y = inst.expected(x);
   ASSERT_EQ(y.size(), inst.out_pos.size());
@@ -481,6 +517,21 @@ inline void check_run(plan *pln, instance &inst, bool may_destroy, unsigned seed
     ASSERT_EQ(std::memcmp(&inst.mem[i], &before[i], sizeof(real)), 0)
         << "position " << i << " changed (input or outside the arrays)";
   }
+}
+
+// The same for a plan of the library's own problem on the instance: wake,
+// solve, sleep.
+inline void check_run(plan *pln, instance &inst, bool may_destroy, unsigned seed = 1) {
+  SCOPED_TRACE(inst.l.name + ": " + printed(pln));
+  check_execution(
+      inst,
+      [&] {
+        problem_ptr p(inst.make_problem());
+        plan_awake(pln, 1);
+        pln->solve(p.get());
+        plan_awake(pln, 0);
+      },
+      may_destroy, seed);
 }
 
 }  // namespace real_check
