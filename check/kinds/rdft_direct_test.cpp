@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codelet_tables.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
@@ -384,12 +385,15 @@ TEST_F(Direct, RegistrationAddsRdftThenRdft2) {
 // --------------------------------------------- the generated direct codelets
 
 // Every direct codelet of the real-data tables, planned by a planner that
-// holds the real-data configuration: each size and kind of rdft (strided,
-// under a loop) and of rdft2 reaches its codelet's direct solver and
-// computes the definition.
+// holds the real-data codelet tables (without the loops of the solver
+// table, the halfcomplex steps cannot plan a transform under a loop): each
+// size and kind of rdft (strided, under a loop) and of rdft2 reaches its
+// codelet's direct solver and computes the definition.
 TEST(DirectCodelets, EverySizeAndKindThroughThePlanner) {
   planner *plnr = planner_create();
-  rdft_solvers_register(plnr);
+  solver_table_exec(rdft_r2hc_codelet_table, plnr);
+  solver_table_exec(rdft_hc2r_codelet_table, plnr);
+  solver_table_exec(rdft_r2r_codelet_table, plnr);
   plnr->planner_flags = ESTIMATE;
   struct Family {
     rdft_kind kind;
