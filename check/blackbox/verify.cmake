@@ -8,7 +8,7 @@ set(VREK_VERIFY_DRIVER ${CMAKE_CURRENT_LIST_DIR}/verify_run.cmake)
 
 # vrek_verify_test(VARIANT NAME ARGS arg... [driver options...])
 function(vrek_verify_test variant name)
-  cmake_parse_arguments(T "OUT_EMPTY;ERR_EMPTY;CAN_DO_OR_PASS;REPEAT" "RC;LINES;MIN_LINES;FORMAT;BOUND;OUT_REGEX;OUT_NOT_REGEX;ERR_REGEX;SKIP_UNLESS;REPEAT_DIFFERENT" "ARGS" ${ARGN})
+  cmake_parse_arguments(T "OUT_EMPTY;ERR_EMPTY;CAN_DO_OR_PASS;REPEAT" "RC;LINES;MIN_LINES;FORMAT;BOUND;OUT_REGEX;OUT_NOT_REGEX;OUT_CONTAINS;ERR_REGEX;SKIP_UNLESS;REPEAT_DIFFERENT" "ARGS" ${ARGN})
   string(REPLACE ";" "," args "${T_ARGS}")
   set(defs -DBENCH=$<TARGET_FILE:bench-${variant}> "-DARGS=${args}"
            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/verify-work/${variant}-${name})
@@ -17,7 +17,7 @@ function(vrek_verify_test variant name)
       list(APPEND defs -D${flag}=1)
     endif()
   endforeach()
-  foreach(opt RC LINES MIN_LINES FORMAT BOUND OUT_REGEX OUT_NOT_REGEX ERR_REGEX SKIP_UNLESS REPEAT_DIFFERENT)
+  foreach(opt RC LINES MIN_LINES FORMAT BOUND OUT_REGEX OUT_NOT_REGEX OUT_CONTAINS ERR_REGEX SKIP_UNLESS REPEAT_DIFFERENT)
     if(DEFINED T_${opt})
       list(APPEND defs "-D${opt}=${T_${opt}}")
     endif()
@@ -37,6 +37,18 @@ set(vrek_verify_layouts ib8x8 b16 3x5x7 i64 ib64 8:2 8:2:3 8:-1 b8:-3:5 t4x8 16x
 # In-place transposed output.
 set(vrek_verify_transposed it8x4 it4x4 ibt8x8)
 set(vrek_verify_real r8 rb8 ri8 rib8 r15 rb15 ri8x16 rb8x16 r8*4 ri8*4 rb8v3 r8:2 r6x5x4 r1 rb1 /r8 /rb8 /ri8)
+# Real-input transforms of every size above, both directions, in and out of
+# place; long ones, several dimensions and loops; strides and split arrays.
+set(vrek_verify_real_sizes)
+foreach(prefix r rb ri rib)
+  foreach(n IN LISTS vrek_verify_sizes)
+    list(APPEND vrek_verify_real_sizes ${prefix}${n})
+  endforeach()
+endforeach()
+set(vrek_verify_real_large r65536 rb65536 rib65536 r1000x1000 rb64x64x64 r1024*64 rb1024v16 ri30x24x10
+    rib36x60)
+set(vrek_verify_real_layouts r64:3 rb64:3:-2 r64:-1:-1 rb16*3:-40 r8x8:2 ri16v5 rib16*5 r1*8 rb1*8 rib1
+    ri1*8 r8x8*3 rb6x5*4 /r64 /rb64 /ri64 /rib64 /r8x8 /rb16*3 r2 rb2 ri2 rib4 r34 rb34)
 
 # Real-to-real problems.  Every kind (r2hc has no suffix) at length 1 where
 # it is defined, even, odd, prime and kernel sizes; the kinds by their
@@ -58,6 +70,20 @@ set(vrek_verify_hc2hc k12 k24 k48 k60 k64 k96 k256 k1024 k4096 k1024:2:3 dk12b d
     dk256b dk1024b dk4096b dk1024:3:2b)
 set(vrek_verify_hc2hc_nested k1000 k65536 k64*3 k60*5 ik256 ik1024 ik256b k1024b k96b ik96b dk65536b
     k64b*3 k1000b)
+# Problems that reach each real-data and real-input structural solver and
+# each radix-2 solver, and what their plans must show (separated by commas).
+set(vrek_cover_rdft k64:4:1 dk64:1:4 k1*8 k1 ik1*8 k64*20 k8x8 k4x4x4 ik100*20 k64:1:3)
+set(vrek_cover_rdft_shows "(rdft-indirect-before,(rdft-indirect-after,(rdft-rank0-cpy1),(rdft-rank0-vec-x8),\
+(rdft-rank0-io1-memcpy-x8),(rdft-nop),(rdft-vrank>=1-x20/1,(rdft-rank>=2/0,(rdft-rank>=2/-2,\
+(rdft-buffered-100-x10/20-1,(rdft-buffered-64/1-0")
+set(vrek_cover_rdft_kinds k8e10x4o11)
+set(vrek_cover_rdft_kinds_shows "(rdft-rank>=2/0")
+set(vrek_cover_rdft2 r8*3 r8x8 rb8x8 ri16x16 rib16x16 r8x8*3 r1*8 rb1*8 rib1 ri64*8 rib64*8 r64:2:3)
+set(vrek_cover_rdft2_shows "(rdft2-vrank>=1-x3/1,(rdft2-rank>=2/0,(rdft2-r2hc-rank0-x8),(rdft2-hc2r-rank0,\
+(rdft2-nop),(rdft2-buffered-r2hc-64-x8/8-5,(rdft2-buffered-hc2r-64-x8/8-5,(rdft2-buffered-r2hc-64/1-0")
+set(vrek_cover_radix2 r2 r4 r6 r34 rb34 ri64 rib64 r34*3)
+set(vrek_cover_radix2_shows "(r2hc2-dft-2,(r2hc2-rdft-2,(r2hc2-dft-34-x3,(hc2r2-dft-34,(r2hc2-rdft-64,\
+(hc2r2-dft-64,(hc2r2-rdft-64")
 
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
@@ -75,7 +101,7 @@ foreach(v ${VREK_VARIANTS})
 
   # One process per group; a group with a problem the library cannot plan
   # yet is skipped.
-  foreach(group sizes primes layouts transposed real)
+  foreach(group sizes primes layouts transposed real real_sizes real_large real_layouts)
     set(args -v --verify-rounds 3)
     set(count 0)
     foreach(x IN LISTS vrek_verify_${group})
@@ -83,7 +109,8 @@ foreach(v ${VREK_VARIANTS})
       math(EXPR count "${count} + 1")
     endforeach()
     string(REPLACE ";" "," probes "${vrek_verify_${group}}")
-    vrek_verify_test(${v} ${group} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
+    string(REPLACE "_" "-" name "${group}")
+    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
                      SKIP_UNLESS ${probes})
   endforeach()
 
@@ -131,6 +158,9 @@ foreach(v ${VREK_VARIANTS})
                    LINES 3 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY)
   vrek_verify_test(${v} accuracy-large-prime ARGS --accuracy 10007 LINES 1 FORMAT accuracy BOUND ${acc_large}
                    ERR_EMPTY SKIP_UNLESS 10007)
+  vrek_verify_test(${v} accuracy-real-large ARGS --accuracy r1024 --accuracy rb1024 --accuracy r65536
+                   --accuracy rb65536 --accuracy r360 --accuracy rb45 LINES 6 FORMAT accuracy BOUND ${acc_large}
+                   ERR_EMPTY SKIP_UNLESS r65536,rb45)
   vrek_verify_test(${v} accuracy-real ARGS --impulse-accuracy-rounds 10 --accuracy r8 --accuracy rb8
                    --accuracy r15 LINES 3 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY SKIP_UNLESS r8)
   vrek_verify_test(${v} accuracy-1 ARGS --accuracy 1
@@ -198,6 +228,19 @@ foreach(v ${VREK_VARIANTS})
   vrek_verify_test(${v} hc2hc-cover-keep-input ARGS ${cover} --verify k64b
                    OUT_NOT_REGEX "\\(rdft [0-9]+ -?[1-9][0-9]* \\(\\(64 1 1\\)\\) \\(\\) 4\\):\n +\\(rdft-dif"
                    ERR_EMPTY)
+  # The real-data and real-input structural solvers and the radix-2
+  # solvers: exhaustive estimate searches, every candidate verified, name
+  # each of them (with the loop length, batch and skew where it has them).
+  foreach(family rdft rdft_kinds rdft2 radix2)
+    set(args ${cover})
+    foreach(x IN LISTS vrek_cover_${family})
+      list(APPEND args --verify ${x})
+    endforeach()
+    string(REPLACE ";" "," probes "${vrek_cover_${family}}")
+    string(REPLACE "_" "-" name "${family}")
+    vrek_verify_test(${v} cover-${name} ARGS ${args} OUT_CONTAINS "${vrek_cover_${family}_shows}" ERR_EMPTY
+                     SKIP_UNLESS ${probes})
+  endforeach()
   foreach(group r2r r2r_layouts)
     set(args -v)
     set(count 0)

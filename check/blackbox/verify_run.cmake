@@ -10,6 +10,8 @@
 #   OUT_EMPTY, ERR_EMPTY  the stream must be empty
 #   OUT_REGEX, ERR_REGEX  the stream must match
 #   OUT_NOT_REGEX  standard output must not match
+#   OUT_CONTAINS  texts, separated by commas, each of which standard output
+#              must contain
 #   SKIP_UNLESS  problems, separated by commas, that the library must be
 #              able to plan (--can-do), otherwise the test is reported as
 #              skipped
@@ -74,6 +76,15 @@ if(DEFINED OUT_REGEX AND NOT out MATCHES "${OUT_REGEX}")
 endif()
 if(DEFINED OUT_NOT_REGEX AND out MATCHES "${OUT_NOT_REGEX}")
   message(FATAL_ERROR "output matches ${OUT_NOT_REGEX}\n${report}")
+endif()
+if(DEFINED OUT_CONTAINS)
+  string(REPLACE "," ";" texts "${OUT_CONTAINS}")
+  foreach(text IN LISTS texts)
+    string(FIND "${out}" "${text}" found)
+    if(found EQUAL -1)
+      message(FATAL_ERROR "output does not contain ${text}\nbench ${args} (status ${rc})")
+    endif()
+  endforeach()
 endif()
 if(DEFINED ERR_REGEX AND NOT err MATCHES "${ERR_REGEX}")
   message(FATAL_ERROR "standard error does not match ${ERR_REGEX}\n${report}")
