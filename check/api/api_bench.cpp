@@ -1,5 +1,7 @@
-// Execution and planning speed of 1-d complex out-of-place transforms
-// through the public interface.  "mflops" is 5 N log2 N / (time in us).
+// Execution and planning speed of 1-d complex and real-input out-of-place
+// transforms through the public interface.  "mflops" is 5 N log2 N / (time
+// in us) for a complex transform and 2.5 N log2 N / (time in us) for an
+// r2c or c2r transform of N reals, so that the two compare.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,9 +14,9 @@ namespace {
 
 using real = VREK_NS::real;
 
-void set_mflops(benchmark::State &state, int n) {
+void set_mflops(benchmark::State &state, int n, double per_point = 5.0) {
   state.counters["mflops"] = benchmark::Counter(
-      5.0 * n * std::log2(static_cast<double>(n)) / 1e6,
+      per_point * n * std::log2(static_cast<double>(n)) / 1e6,
       benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -42,6 +44,33 @@ void Execute(benchmark::State &state, int flags) {
 void ExecuteMeasured(benchmark::State &state) { Execute(state, VREK_MEASURE); }
 void ExecuteEstimated(benchmark::State &state) { Execute(state, VREK_ESTIMATE); }
 
+// The same for a real-input transform of N reals: forward (r2c) from N reals
+// to N/2 + 1 complex values, or backward (c2r), which may overwrite its
+// input.
+void ExecuteReal(benchmark::State &state, int flags, bool forward) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<real> r(n), c(2 * (n / 2 + 1));
+  VREK_X(forget_wisdom)();
+  VREK_X(plan) p = forward ? VREK_X(plan_dft_r2c_1d)(n, r.data(), c.data(), flags)
+                           : VREK_X(plan_dft_c2r_1d)(n, c.data(), r.data(), flags);
+  if (!p) {
+    state.SkipWithError("no plan");
+    return;
+  }
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<real>(i % 7) - 3;
+  for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<real>(i % 5) - 2;
+  for (auto _ : state) {
+    VREK_X(execute)(p);
+    benchmark::DoNotOptimize(forward ? c.data() : r.data());
+  }
+  set_mflops(state, n, 2.5);
+  VREK_X(destroy_plan)(p);
+}
+
+void ExecuteR2cMeasured(benchmark::State &state) { ExecuteReal(state, VREK_MEASURE, true); }
+void ExecuteR2cEstimated(benchmark::State &state) { ExecuteReal(state, VREK_ESTIMATE, true); }
+void ExecuteC2rMeasured(benchmark::State &state) { ExecuteReal(state, VREK_MEASURE, false); }
+
 // Planning from an empty memo in one mode.
 void Plan(benchmark::State &state, int flags) {
   const int n = static_cast<int>(state.range(0));
@@ -68,6 +97,9 @@ void Sizes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(ExecuteMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ExecuteEstimated)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExecuteR2cMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExecuteR2cEstimated)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExecuteC2rMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlanEstimate)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanMeasure)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -146,6 +146,7 @@ bench_case(verbose-planner-hook --out "[\\s\\S]*\\n\\([^\\n]+\\):\\n +\\([\\s\\S
 
 # Feasibility answers, flushed before a later failure.
 bench_case(can-do-yes --out-text "#t\n#t\n#t\n" ${B} -d 8 --can-do ib8x8 -d 8*0)
+bench_case(can-do-real --out-text "#t\n#t\n#t\n#t\n" ${B} -d r8 --can-do rib8x16 -d k1024 -d k8bx8)
 bench_case(can-do-no --out-text "#f\n#f\n#f\n" ${B} -d 0 -d 8x-4 -d 8x0)
 bench_case(can-do-then-bad-text --rc 1 --out-text "#t\n" --err "${ASSERT}isdigit\\(\\*s\\)\\n" ${B} -d 8 -d x8)
 bench_case(speed-needs-a-plan --rc 1 --out "^$" --err "bench: korrin2/speed:\\d+: assertion failed: can_do\\(p\\)\\n"
