@@ -284,6 +284,10 @@ double shift_test(transform_closure *k, int realp, const bench_tensor *sz, int n
     na /= m;
     for (int r = 0; r < rounds; ++r) {
       arand(inA, N);
+      // Along a dimension of length 1 both shifts are the identity and the
+      // round would compare a transform with itself.  Its draws stay, so
+      // that the later dimensions see the same data.
+      if (m == 1) continue;
       for (int v = 0; v < vecn; ++v) {
         bench_real *a = inA + 2 * static_cast<std::ptrdiff_t>(v) * n;
         bench_real *b = inB + 2 * static_cast<std::ptrdiff_t>(v) * n;
