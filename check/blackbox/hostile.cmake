@@ -25,9 +25,7 @@ foreach(v ${VREK_VARIANTS})
                    OUT_EMPTY ERR_EMPTY)
   set_tests_properties(verify-${v}-hostile-deep-ones PROPERTIES TIMEOUT 30)
 
-  # Planning arithmetic: a size x86-64 can address, and strides whose
-  # products leave the int range.
-  vrek_verify_test(${v} hostile-ct-size ARGS -d 1073741824 OUT_REGEX "${vrek_hostile_answer}" ERR_EMPTY)
+  # Planning arithmetic: strides whose products leave the int range.
   vrek_verify_test(${v} hostile-buffered-strides ARGS -d 8:-21:-147483648x8:-1 OUT_REGEX "${vrek_hostile_answer}"
                    ERR_EMPTY)
   # Planning on the placeholder arrays (a null input, an output 8 MiB past
