@@ -15,8 +15,6 @@ namespace {
 
 using guru_dim = VREK_X(guru_dim);
 
-bool fits_int(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
-
 int many_args_ok(int rank, const int *n, int howmany) {
   if (howmany < 0 || rank < 0 || rank == RNK_MINFTY) return 0;
   for (int i = 0; i < rank; ++i)
