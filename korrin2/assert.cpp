@@ -6,7 +6,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void bench_assertion_failed(const char *text, int line, const char *file) {
   std::fflush(stdout);
@@ -16,4 +16,4 @@ void bench_assertion_failed(const char *text, int line, const char *file) {
   std::_Exit(1);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

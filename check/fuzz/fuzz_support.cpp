@@ -28,11 +28,15 @@
 // Every run computes with denormals flushed to zero, as bench does.
 static const VREK_NS::flush_to_zero_at_startup fp_modes;
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void bench_assertion_failed(const char *text, int line, const char *file) {
   throw fuzz_rejected{text, line, file};
 }
+
+}  // namespace VREK_BENCH_NS
+
+namespace VREK_NS {
 
 void assertion_failed(const char *text, int line, const char *file) {
   std::fflush(stdout);

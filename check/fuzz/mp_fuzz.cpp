@@ -13,7 +13,7 @@
 #include "korrin2/bench.h"
 #include "korrin2/mp.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 
@@ -27,17 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 2) return 0;
   const int n = 1 + data[0] % max_n;
   const int sign = (data[1] & 1) ? 1 : -1;
-  std::vector<real> v(4 * static_cast<std::size_t>(n), real(0));
-  std::memcpy(v.data(), data + 2, std::min(size - 2, v.size() * sizeof(real)));
-  const real *in = v.data(), *out = v.data() + 2 * n;
+  std::vector<bench_real> v(4 * static_cast<std::size_t>(n), bench_real(0));
+  std::memcpy(v.data(), data + 2, std::min(size - 2, v.size() * sizeof(bench_real)));
+  const bench_real *in = v.data(), *out = v.data() + 2 * n;
 
   bool finite = true;
-  for (real x : v) {
+  for (bench_real x : v) {
     if (!std::isfinite(x)) {
       finite = false;
       continue;
     }
-    const real back = mp_to_real(mp_from_real(x));
+    const bench_real back = mp_to_real(mp_from_real(x));
     // Denormals read as zero in flush-to-zero mode and may convert so.
     if (!(back == x || (back == 0 && std::fpclassify(x) == FP_SUBNORMAL)))
       fuzz_fail("%a converts back to %a", static_cast<double>(x), static_cast<double>(back));

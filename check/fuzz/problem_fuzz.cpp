@@ -12,7 +12,7 @@
 #include "korrin2/bench.h"
 #include "korrin2/hooks.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 
