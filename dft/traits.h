@@ -40,9 +40,12 @@ struct dft_traits {
   static void apply(dft_plan *c, const arrays &a) { c->apply(a.ri, a.ii, a.ro, a.io); }
 
   static steps steps_of(const dft_problem *, const tensor_dim &d) { return {d.is, d.os}; }
+  // Through integers: a shift made while planning moves placeholders,
+  // which address no array.
   static arrays shift(const arrays &a, const steps &s, std::ptrdiff_t i) {
     const std::ptrdiff_t in = i * s.in, out = i * s.out;
-    return {a.ri + in, a.ii + in, a.ro + out, a.io + out};
+    return {ptr_add_reals(a.ri, in), ptr_add_reals(a.ii, in), ptr_add_reals(a.ro, out),
+            ptr_add_reals(a.io, out)};
   }
   static arrays mark(const arrays &a, const steps &s) {
     return {misalign_mark_step(a.ri, s.in), misalign_mark_step(a.ii, s.in),
