@@ -57,9 +57,10 @@ struct dft_traits {
   }
   static int max_index(const dft_problem *p) { return tensor_max_index(p->sz); }
 
-  // Vector loops: a dimension with equal strides can always be looped over
-  // in place, and no further pruning.
-  static bool loop_dim_in_place(const dft_problem *, int) { return true; }
+  // Vector loops in place (dft/vrank_geq1.cpp): a turn must not write what
+  // a turn after it (or, ordered false, any other) reads.  No further
+  // pruning.
+  static bool loop_dim_in_place(const dft_problem *p, int d, bool ordered);
   static bool loop_is_poor(const dft_problem *) { return false; }
 
   // A rank-0 problem in place whose loops keep every element where it is.
