@@ -167,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(Entries, UndefinedWords,
                                            Word{"sign_max", kE, INT_MAX}),
                          [](const ::testing::TestParamInfo<Word> &i) { return std::string(i.param.name); });
 
+// In place, a loop of equal strides around a transform whose strides
+// differ, so that turn 0 writes where turn 1 then reads: the guru call
+// gets a plan that computes both transforms, or none.
+TEST(InPlaceLoops, PlanComputesTheTransformOrNone) {
+  const gdim dims[] = {{2, 1, -1}}, loop[] = {{2, -2, -2}};
+  for (int flags : {VREK_ESTIMATE, VREK_MEASURE}) {
+    std::vector<real> a(16);
+    real *base = a.data() + 8;  // element 0 of the layout; offsets reach -3 .. 1
+    VREK_X(plan) p = VREK_X(plan_guru_dft)(1, dims, 1, loop, base, base, -1, flags);
+    if (!p) continue;
+    const std::complex<double> x[2][2] = {{{1, 2}, {3, -1}}, {{-2, 0.5}, {0.25, 4}}};
+    for (int v = 0; v < 2; ++v)
+      for (int j = 0; j < 2; ++j) {
+        base[2 * (-2 * v + j)] = static_cast<real>(x[v][j].real());
+        base[2 * (-2 * v + j) + 1] = static_cast<real>(x[v][j].imag());
+      }
+    VREK_X(execute)(p);
+    VREK_X(destroy_plan)(p);
+    for (int v = 0; v < 2; ++v)
+      for (int k = 0; k < 2; ++k) {
+        const std::complex<double> y = k == 0 ? x[v][0] + x[v][1] : x[v][0] - x[v][1];
+        const std::complex<double> got(base[2 * (-2 * v - k)], base[2 * (-2 * v - k) + 1]);
+        EXPECT_LE(std::abs(got - y), 1e-5) << "flags " << flags << ", transform " << v << ", output " << k;
+      }
+  }
+}
+
 // Kinds outside 0 to 10 are read as r2hc.
 TEST(UndefinedKinds, PlanOrNothing) {
   std::vector<real> a(64);
