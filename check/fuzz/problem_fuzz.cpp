@@ -17,9 +17,10 @@ using namespace VREK_BENCH_NS;
 namespace {
 
 // Larger problems are parsed but not planned: planning allocates buffers
-// in proportion to the size (a Rader step's child is planned on one), which
-// would only measure the machine.
-constexpr std::int64_t max_planned_elements = std::int64_t{1} << 20;
+// in proportion to the size (a Rader step's child is planned on one) and
+// takes longer, which would only slow the search.  Strides, which cost
+// nothing, reach every range.
+constexpr std::int64_t max_planned_elements = std::int64_t{1} << 16;
 // Problems whose blocks stay below this many elements are run.
 constexpr std::int64_t max_run_elements = std::int64_t{1} << 15;
 
