@@ -29,7 +29,7 @@ bool defines(const std::string &line) {
 // function of its own).
 Emitted emitted(const Binding &b, const Definition &d, const Target &t = scalar_target()) {
   Emitted e;
-  std::istringstream in(t.member(b, d, schedule(d.graph)));
+  std::istringstream in(t.member(b, d, schedule(d.graph, eagerness(d.vector, !d.twiddles.empty()))));
   for (std::string text; std::getline(in, text);) {
     std::size_t indent = text.find_first_not_of(' ');
     if (indent == std::string::npos || indent < 2) continue;

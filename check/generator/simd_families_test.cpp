@@ -89,7 +89,7 @@ TEST(SimdFamilies, BackwardTwinsStoreTheForwardNodesMirrored) {
 std::string source(const std::string &family, int n, const Target &t) {
   const Row &r = row(family);
   Definition d = checked_definition(r, member(r, n));
-  return t.member(r.kind.binding, d, schedule(d.graph));
+  return t.member(r.kind.binding, d, schedule(d.graph, eagerness(true, !d.twiddles.empty())));
 }
 
 TEST(SimdFamilies, TargetsSpellTheirLayouts) {
@@ -124,6 +124,34 @@ TEST(SimdFamilies, TargetsSpellTheirLayouts) {
   EXPECT_EQ(calls, kOutOfLineTwiddles);
   EXPECT_NE(t.find("simd_twiddle_mul_conj_inline(W + 120, T"), std::string::npos);
   EXPECT_EQ(source("t1bv", 16, sse_target()).find("simd_twiddle_mul(W"), std::string::npos);
+}
+
+// The last pass of an output pair goes out as soon as its operands are
+// final, ahead of the arithmetic the recipe created after it.
+TEST(SimdFamilies, TheLastPassGoesOutEarly) {
+  int later = 0, join = 0;
+  Definition d = define("k_4", {4, 0, 0, 0}, [&](Definition &) {
+    V a = load(RI, 0), b = load(RI, 1), c = load(RI, 2), e = load(RI, 3);
+    V s1 = a + b, d1 = a - b, s2 = c + e, d2 = c - e;
+    V j = times_i(d1), x = s1 + j;
+    later = s2.id;
+    join = x.id;
+    store(RO, 0, x);
+    store(RO, 1, s1 - j);
+    store(RO, 2, s2);
+    store(RO, 3, d2);
+  });
+  auto position = [&](Eager e, int id) {
+    std::vector<Step> steps = schedule(d.graph, e);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      if (steps[i].kind == Step::compute && steps[i].id == id) return int(i);
+    return -1;
+  };
+  EXPECT_GT(position(Eager::none, join), position(Eager::none, later));
+  EXPECT_LT(position(Eager::last_pass, join), position(Eager::last_pass, later));
+  EXPECT_EQ(eagerness(false, true), Eager::none);
+  EXPECT_EQ(eagerness(true, false), Eager::last_pass);
+  EXPECT_EQ(eagerness(true, true), Eager::all);
 }
 
 }  // namespace
