@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -986,85 +985,6 @@ ColumnPair hb_step(const ColumnPair &in, const Cxs &w) {
     out.b[r - 1 - j] = z.im;
   }
   return out;
-}
-
-}  // namespace gen
-
-namespace gen {
-
-const std::map<std::string, std::string> &real_count_waivers() {
-  static const std::map<std::string, std::string> w = {
-      {"r2hcII_9",
-       "Cooley-Tukey 3 x 3 with two twiddles counts 22/8/10; the tabled 25/13/17 is that of a network "
-       "that twiddles each output on its own, 10 additions and 12 multiplications more"},
-      {"r2hcII_12",
-       "the rotations of the odd b take the size-3 constants and share their sums: 38/8/4, one "
-       "addition less than the tabled 39/8/4"},
-      {"r2hcII_15",
-       "the plain 15-point network of r2hc_15 on the alternated points counts 50/11/14; the tabled "
-       "54/15/18 is that of a network with 8 additions and 8 multiplications more"},
-  };
-  return w;
-}
-
-std::vector<int> hf2_stored_powers(int r) {
-  switch (r) {
-    case 4: return {1, 3};
-    case 8: return {1, 3, 7};
-    case 16: return {1, 3, 9, 15};
-    case 32: return {1, 3, 9, 27};
-    case 64: return {1, 3, 9, 27, 63};
-  }
-  throw std::logic_error("hf2: no radix " + std::to_string(r));
-}
-
-void build_real(const std::string &family, int n) {
-  const bool shifted = family == "r2hcII" || family == "mr2hcII" || family == "hc2rIII" || family == "mhc2rIII";
-  // the frequencies of the real and of the imaginary parts a direct kind holds
-  const int re_end = shifted ? (n - 1) / 2 : n / 2;
-  const int im_begin = shifted ? 0 : 1, im_end = shifted ? n / 2 - 1 : (n - 1) / 2;
-  if (family == "r2hc" || family == "mr2hc" || family == "r2hcII" || family == "mr2hcII") {
-    Reals x(n);
-    for (int j = 0; j < n; ++j) x[j] = load(kIn, j);
-    HalfSpectrum X = shifted ? r2hcII(x) : r2hc(x);
-    for (int k = 0; k <= re_end; ++k) store(kRe, k, X.re[k]);
-    for (int k = im_begin; k <= im_end; ++k) store(kIm, k, X.im[k]);
-  } else if (family == "hc2r" || family == "mhc2r" || family == "hc2rIII" || family == "mhc2rIII") {
-    HalfSpectrum X;
-    X.re.resize(re_end + 1);
-    X.im.resize(im_end + 1);
-    for (int k = 0; k <= re_end; ++k) X.re[k] = load(kRe, k);
-    for (int k = im_begin; k <= im_end; ++k) X.im[k] = load(kIm, k);
-    Reals O = shifted ? hc2rIII(n, X) : hc2r(n, X);
-    for (int j = 0; j < n; ++j) store(kOut, j, O[j]);
-  } else if (family == "e01" || family == "e10") {
-    Reals x(n);
-    for (int j = 0; j < n; ++j) x[j] = load(kIn, j);
-    Reals y = family == "e01" ? e01_8(x) : e10_8(x);
-    for (int k = 0; k < n; ++k) store(kOut, k, y[k]);
-  } else if (family == "hf" || family == "hf2" || family == "hb") {
-    ColumnPair in{Reals(n), Reals(n)};
-    for (int j = 0; j < n; ++j) {
-      in.a[j] = load(kA, j);
-      in.b[j] = load(kB, j);
-    }
-    Cxs w(n);
-    if (family == "hf2") {
-      std::vector<int> p = hf2_stored_powers(n);
-      Cxs loaded;
-      for (std::size_t i = 0; i < p.size(); ++i) loaded.push_back({load(kW, 2 * int(i)), load(kW, 2 * int(i) + 1)});
-      w = derive_powers(n, p, loaded);
-    } else {
-      for (int j = 1; j < n; ++j) w[j] = {load(kW, 2 * j - 2), load(kW, 2 * j - 1)};
-    }
-    ColumnPair out = family == "hb" ? hb_step(in, w) : hf_step(in, w);
-    for (int j = 0; j < n; ++j) {
-      store(kA, j, out.a[j]);
-      store(kB, j, out.b[j]);
-    }
-  } else {
-    throw std::logic_error("no real-data family " + family);
-  }
 }
 
 }  // namespace gen

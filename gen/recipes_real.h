@@ -7,8 +7,6 @@
 #ifndef VREK_GEN_RECIPES_REAL_H
 #define VREK_GEN_RECIPES_REAL_H
 
-#include <map>
-#include <string>
 #include <vector>
 
 #include "dag.h"
@@ -58,22 +56,6 @@ ColumnPair hf_step(const ColumnPair &in, const Cxs &w);
 // Backward (hb): X(k) read as (a[k], b[k]) for 2k < r and (b[k], -a[k])
 // otherwise, Y = w_j * backward DFT_r(X); Y_j goes to a[j] and b[r-1-j].
 ColumnPair hb_step(const ColumnPair &in, const Cxs &w);
-
-// One step of a real-data kernel into the current graph: its loads, its
-// recipe and its stores.  family is one of r2hc, mr2hc, r2hcII, mr2hcII,
-// hc2r, mhc2r, hc2rIII, mhc2rIII, e01, e10, hf, hf2, hb; n the size or
-// radix.  Slots: the direct kinds read (kIn, j) or (kRe, k), (kIm, k) and
-// write (kRe, k), (kIm, k) or (kOut, j); the twiddle kinds read and write
-// (kA, j) = A[ios[j]] and (kB, j) = B[-ios[j]] and read (kW, i) = W[i].
-enum RealSlot { kIn, kRe, kIm, kOut, kA, kB, kW };
-void build_real(const std::string &family, int n);
-
-// Members whose network is cheaper than their descriptor counts, each with
-// the reason (the descriptor keeps the tabled counts).
-const std::map<std::string, std::string> &real_count_waivers();
-
-// The powers whose twiddles an hf2 column holds, in table order.
-std::vector<int> hf2_stored_powers(int r);
 
 }  // namespace gen
 

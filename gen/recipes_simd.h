@@ -1,7 +1,8 @@
 // The recipe of the vector kernels: a complex DFT on vectors that hold one
 // complex value each, computed as two real transforms at once.  The real
-// network of the r2hc kernel of the same size (recipes_real.h) runs on the
-// vectors lane-wise, which gives the halfcomplex spectrum of each lane, and
+// network of the r2hc kernel of the same size (recipes_real.h; for size 9
+// the same network with one product fused less) runs on the vectors
+// lane-wise, which gives the halfcomplex spectrum of each lane, and
 // a last pass joins the two spectra with one multiplication by i per pair of
 // outputs.  Backward outputs come from the same values with the signs of
 // the last pass exchanged, so output k of a backward kernel is bit for bit

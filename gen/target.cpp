@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 
 namespace gen {
@@ -82,12 +81,12 @@ const std::vector<const Interface *> &interfaces() {
 
 namespace {
 
-// Whether the text names the identifier.
+// Whether text names the identifier (as a whole word).
 bool mentions(const std::string &text, const std::string &name) {
-  auto ident = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
+  auto word = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
   for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-    std::size_t end = at + name.size();
-    if ((at == 0 || !ident(text[at - 1])) && (end == text.size() || !ident(text[end]))) return true;
+    bool before = at > 0 && word(text[at - 1]), after = at + name.size() < text.size() && word(text[at + name.size()]);
+    if (!before && !after) return true;
   }
   return false;
 }
@@ -96,24 +95,25 @@ std::string declarator(const std::string &type, const std::string &name) {
   return type + (!type.empty() && type.back() == '*' ? "" : " ") + name;
 }
 
-// The parameter list; parameters that `used` refuses keep their type only.
-std::string parameters(const Interface &f, const std::function<bool(const std::string &)> &used = nullptr) {
+std::string parameters(const Interface &f) {
   std::string s;
-  for (const Param &p : f.params) {
-    const bool named = !used || used(p.name);
-    s += (s.empty() ? "" : ", ") + (named ? declarator(p.type, p.name) : std::string(p.type));
-  }
+  for (const Param &p : f.params) s += (s.empty() ? "" : ", ") + declarator(p.type, p.name);
   return "(" + s + ")";
+}
+
+// The smallest real-data kernels leave a table (r2hc_2 writes no imaginary
+// part) or a pointer unused, the n2 vector kernels their output table.
+std::string unused_parameters(const Interface &f, const std::string &code) {
+  std::string unused;
+  for (const Param &p : f.params)
+    if (!mentions(code, p.name)) unused += std::string("  (void)") + p.name + ";\n";
+  return unused;
 }
 
 }  // namespace
 
 std::string signature(const Interface &f, const std::string &name) {
   return declarator(f.returns, name) + parameters(f);
-}
-
-std::string definition_head(const Interface &f, const std::string &name, const std::string &text) {
-  return declarator(f.returns, name) + parameters(f, [&](const std::string &p) { return mentions(text, p); });
 }
 
 std::string pointer_type(const Interface &f) { return declarator(f.returns, "(*)") + parameters(f); }
@@ -258,7 +258,7 @@ std::string Target::body_function(const Binding &b, const Definition &d, const s
   std::string params, args;
   for (const Param &p : f.params) {
     if (p.name == std::string(l.count) || !mentions(lines, p.name)) continue;
-    params += (params.empty() ? "" : ", ") + std::string(p.type) + (std::string(p.type).back() == '*' ? "" : " ") + p.name;
+    params += (params.empty() ? "" : ", ") + declarator(p.type, p.name);
     args += (args.empty() ? "" : ", ") + std::string(p.name);
   }
   const std::string step = std::to_string(l.step * lanes());
@@ -268,7 +268,7 @@ std::string Target::body_function(const Binding &b, const Definition &d, const s
             a.by;
   loop += ")\n    " + d.name + "_body(" + args + ");\n";
   return "static void " + d.name + "_body(" + params + ") {\n" + constant_table(ks) + lines + "}\n\n" +
-         definition_head(f, d.name, loop) + " {\n" + loop + "}\n\n";
+         signature(f, d.name) + " {\n" + unused_parameters(f, loop) + loop + "}\n\n";
 }
 
 std::string Target::descriptor(const Binding &b, const Definition &d) const {
@@ -299,12 +299,15 @@ std::string Target::member(const Binding &b, const Definition &d, const std::vec
   if (b.body_function) {
     o = body_function(b, d, steps, ks);
   } else {
-    const std::string text = loop_head(f, d) + body(b, d, steps, ks, "    ") + loop_tail(f);
-    o = definition_head(f, d.name, text) + " {\n" + constant_table(ks) + text + "}\n\n";
+    const std::string code = constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks, "    ") + loop_tail(f);
+    o = signature(f, d.name) + " {\n" + unused_parameters(f, code) + code + "}\n\n";
   }
   o += descriptor(b, d);
-  o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +
-       "_desc); }\n\n";
+  if (b.registrar)
+    o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +
+         "_desc); }\n\n";
+  else
+    o += "\n";
   return o;
 }
 

@@ -80,9 +80,6 @@ const std::vector<const Interface *> &interfaces();
 
 // "void n1_2(const real *ri, ...)" and "void (*)(const real *ri, ...)".
 std::string signature(const Interface &f, const std::string &name);
-// The head of the kernel's definition: parameters that text does not name
-// keep their type only.
-std::string definition_head(const Interface &f, const std::string &name, const std::string &text);
 std::string pointer_type(const Interface &f);
 
 // A memory reference, before spelling: pointer plus the sum of table

@@ -1,7 +1,8 @@
-// The real-data recipes, member by member: each graph computes its family's
-// definition (checked in long double against a naive evaluation of the
-// definition, on the slots the family may read and write) and counts exactly
-// the additions, multiplications and fused pairs of its descriptor.
+// The real-data definitions, member by member: each graph computes its
+// family's transform (checked in long double against a naive evaluation of
+// its definition written here, on the slots the family may read and write)
+// and counts exactly the additions, multiplications and fused pairs of its
+// descriptor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "gen/definition_real.h"
+#include "gen/manifest.h"
 #include "gen/recipes_real.h"
 
 namespace gen {
@@ -21,6 +24,7 @@ struct Case {
   const char *family;
   int n;
   int add, mul, fma;
+  std::vector<int> stored = {};  // hf2: the twiddle powers its table holds
 };
 
 // The 102 members in the order of their three tables, with the counts of
@@ -38,8 +42,9 @@ const Case kMembers[] = {
     {"hf", 8, 52, 18, 14},       {"hf", 9, 60, 36, 36},       {"hf", 10, 72, 30, 30},
     {"hf", 12, 88, 30, 30},      {"hf", 15, 128, 56, 56},     {"hf", 16, 136, 46, 38},
     {"hf", 32, 340, 114, 94},    {"hf", 64, 808, 270, 230},
-    {"hf2", 4, 16, 8, 8},        {"hf2", 8, 56, 26, 18},      {"hf2", 16, 156, 68, 40},
-    {"hf2", 32, 376, 168, 112},  {"hf2", 64, 880, 386, 274},
+    {"hf2", 4, 16, 8, 8, {1, 3}},       {"hf2", 8, 56, 26, 18, {1, 3, 7}},
+    {"hf2", 16, 156, 68, 40, {1, 3, 9, 15}}, {"hf2", 32, 376, 168, 112, {1, 3, 9, 27}},
+    {"hf2", 64, 880, 386, 274, {1, 3, 9, 27, 63}},
     {"r2hcII", 2, 0, 0, 0},      {"r2hcII", 3, 3, 1, 1},      {"r2hcII", 4, 6, 2, 0},
     {"r2hcII", 5, 9, 3, 3},      {"r2hcII", 6, 11, 2, 2},     {"r2hcII", 7, 12, 6, 12},
     {"r2hcII", 8, 18, 6, 4},     {"r2hcII", 9, 25, 13, 17},   {"r2hcII", 10, 26, 6, 6},
@@ -95,26 +100,25 @@ Values inputs(const Case &c, std::mt19937_64 &rng) {
   Values in;
   auto put = [&](int arr, int idx) { in[{arr, idx}] = u(rng) + u(rng) * 1e-9; };
   if (f == "r2hc" || f == "r2hcII" || f == "e01" || f == "e10") {
-    for (int j = 0; j < n; ++j) put(kIn, j);
+    for (int j = 0; j < n; ++j) put(I, j);
   } else if (f == "hc2r" || f == "hc2rIII") {
     bool s = shifted(f);
-    for (int k = 0; k <= (s ? (n - 1) / 2 : n / 2); ++k) put(kRe, k);
-    for (int k = s ? 0 : 1; k <= (s ? n / 2 - 1 : (n - 1) / 2); ++k) put(kIm, k);
+    for (int k = 0; k <= (s ? (n - 1) / 2 : n / 2); ++k) put(RI, k);
+    for (int k = s ? 0 : 1; k <= (s ? n / 2 - 1 : (n - 1) / 2); ++k) put(II, k);
   } else {
     for (int j = 0; j < n; ++j) {
-      put(kA, j);
-      put(kB, j);
+      put(A, j);
+      put(B, j);
     }
     if (f == "hf2") {
       // a true root of unity: hf2 derives the powers it does not hold
       long double t = 2 * kPi * (0.1 + 0.8 * (u(rng) + 1) / 2) / n;
-      std::vector<int> p = hf2_stored_powers(n);
-      for (std::size_t i = 0; i < p.size(); ++i) {
-        in[{kW, 2 * int(i)}] = std::cos(t * p[i]);
-        in[{kW, 2 * int(i) + 1}] = std::sin(t * p[i]);
+      for (std::size_t i = 0; i < c.stored.size(); ++i) {
+        in[{W, 2 * int(i)}] = std::cos(t * c.stored[i]);
+        in[{W, 2 * int(i) + 1}] = std::sin(t * c.stored[i]);
       }
     } else {
-      for (int i = 0; i < 2 * (n - 1); ++i) put(kW, i);
+      for (int i = 0; i < 2 * (n - 1); ++i) put(W, i);
     }
   }
   return in;
@@ -122,8 +126,8 @@ Values inputs(const Case &c, std::mt19937_64 &rng) {
 
 // The twiddle w_j of an hf, hf2 or hb column as the definition reads it.
 C twiddle(const std::string &f, int j, const Values &in) {
-  if (f != "hf2") return {in.at({kW, 2 * j - 2}), in.at({kW, 2 * j - 1})};
-  long double c1 = in.at({kW, 0}), s1 = in.at({kW, 1});
+  if (f != "hf2") return {in.at({W, 2 * j - 2}), in.at({W, 2 * j - 1})};
+  long double c1 = in.at({W, 0}), s1 = in.at({W, 1});
   long double t = std::atan2(s1, c1);
   return {std::cos(t * j), std::sin(t * j)};
 }
@@ -139,11 +143,11 @@ Values reference(const Case &c, const Values &in) {
       C X;
       for (int j = 0; j < n; ++j) {
         C w = s ? expi(-(long long)j * (2 * k + 1), n) : expi(-2LL * j * k, n);
-        X = X + C{in.at({kIn, j}), 0} * w;
+        X = X + C{in.at({I, j}), 0} * w;
       }
-      if (k <= (s ? (n - 1) / 2 : n / 2)) out[{kRe, k}] = X.re;
+      if (k <= (s ? (n - 1) / 2 : n / 2)) out[{RO, k}] = X.re;
       bool stored = s ? k <= n / 2 - 1 : (k >= 1 && k <= (n - 1) / 2);
-      if (stored) out[{kIm, k}] = X.im;
+      if (stored) out[{IO, k}] = X.im;
     }
   } else if (f == "hc2r" || f == "hc2rIII") {
     bool s = shifted(f);
@@ -151,55 +155,55 @@ Values reference(const Case &c, const Values &in) {
     for (int k = 0; k < n; ++k) {
       if (s) {
         int q = 2 * k <= n - 1 ? k : n - 1 - k;
-        C v{in.at({kRe, q}), 2 * q == n - 1 ? 0 : in.at({kIm, q})};
+        C v{in.at({RI, q}), 2 * q == n - 1 ? 0 : in.at({II, q})};
         X[k] = q == k ? v : conj(v);
       } else {
         int q = 2 * k <= n ? k : n - k;
-        C v{in.at({kRe, q}), (q == 0 || 2 * q == n) ? 0 : in.at({kIm, q})};
+        C v{in.at({RI, q}), (q == 0 || 2 * q == n) ? 0 : in.at({II, q})};
         X[k] = q == k ? v : conj(v);
       }
     }
     for (int j = 0; j < n; ++j) {
       C o;
       for (int k = 0; k < n; ++k) o = o + X[k] * (s ? expi((long long)j * (2 * k + 1), n) : expi(2LL * j * k, n));
-      out[{kOut, j}] = o.re;
+      out[{O, j}] = o.re;
     }
   } else if (f == "e01" || f == "e10") {
     for (int k = 0; k < n; ++k) {
-      long double y = f == "e01" ? in.at({kIn, 0}) : 0;
+      long double y = f == "e01" ? in.at({I, 0}) : 0;
       for (int j = f == "e01" ? 1 : 0; j < n; ++j) {
         long long num = f == "e01" ? (long long)j * (2 * k + 1) : (long long)(2 * j + 1) * k;
-        y += 2 * in.at({kIn, j}) * expi(num, 2 * n).re;
+        y += 2 * in.at({I, j}) * expi(num, 2 * n).re;
       }
-      out[{kOut, k}] = y;
+      out[{O, k}] = y;
     }
   } else if (f == "hf" || f == "hf2") {
     std::vector<C> T(n);
     for (int j = 0; j < n; ++j) {
-      C y{in.at({kA, j}), in.at({kB, n - 1 - j})};
+      C y{in.at({A, j}), in.at({B, n - 1 - j})};
       T[j] = j == 0 ? y : y * conj(twiddle(f, j, in));
     }
     for (int k = 0; k < n; ++k) {
       C X;
       for (int j = 0; j < n; ++j) X = X + T[j] * expi(-2LL * j * k, n);
       if (2 * k < n) {
-        out[{kA, k}] = X.re;
-        out[{kB, k}] = X.im;
+        out[{A, k}] = X.re;
+        out[{B, k}] = X.im;
       } else {
-        out[{kB, k}] = X.re;
-        out[{kA, k}] = -X.im;
+        out[{B, k}] = X.re;
+        out[{A, k}] = -X.im;
       }
     }
   } else if (f == "hb") {
     std::vector<C> X(n);
     for (int k = 0; k < n; ++k)
-      X[k] = 2 * k < n ? C{in.at({kA, k}), in.at({kB, k})} : C{in.at({kB, k}), -in.at({kA, k})};
+      X[k] = 2 * k < n ? C{in.at({A, k}), in.at({B, k})} : C{in.at({B, k}), -in.at({A, k})};
     for (int j = 0; j < n; ++j) {
       C y;
       for (int k = 0; k < n; ++k) y = y + X[k] * expi(2LL * j * k, n);
       if (j > 0) y = y * twiddle(f, j, in);
-      out[{kA, j}] = y.re;
-      out[{kB, n - 1 - j}] = y.im;
+      out[{A, j}] = y.re;
+      out[{B, n - 1 - j}] = y.im;
     }
   }
   return out;
@@ -209,16 +213,25 @@ std::string case_name(const ::testing::TestParamInfo<Case> &i) {
   return std::string(i.param.family) + "_" + std::to_string(i.param.n);
 }
 
-struct Member : ::testing::TestWithParam<Case> {
-  Dag d;
-  void SetUp() override {
-    set_current(&d);
-    build_real(GetParam().family, GetParam().n);
-    set_current(nullptr);
-  }
+Definition definition(const Case &c) {
+  const std::string f = family_of(c), name = std::string(c.family) + "_" + std::to_string(c.n);
+  const Member m{c.n, c.add, c.mul, c.fma, c.stored};
+  if (f == "r2hc") return define_r2hc(name, m);
+  if (f == "r2hcII") return define_r2hcII(name, m);
+  if (f == "hc2r") return define_hc2r(name, m);
+  if (f == "hc2rIII") return define_hc2rIII(name, m);
+  if (f == "e01") return define_e01(name, m);
+  if (f == "e10") return define_e10(name, m);
+  if (f == "hb") return define_hb(name, m);
+  return define_hf(name, m);
+}
+
+struct RealMember : ::testing::TestWithParam<Case> {
+  Definition def = definition(GetParam());
+  const Dag &d = def.graph;
 };
 
-TEST_P(Member, ComputesItsDefinitionOnItsSlots) {
+TEST_P(RealMember, ComputesItsDefinitionOnItsSlots) {
   const Case &c = GetParam();
   std::mt19937_64 rng(12345 + c.n);
   for (int round = 0; round < 3; ++round) {
@@ -247,11 +260,11 @@ TEST_P(Member, ComputesItsDefinitionOnItsSlots) {
 
 // Exactly, or on the waiver list with a network that does less than the
 // descriptor says.
-TEST_P(Member, CountsItsDescriptor) {
+TEST_P(RealMember, CountsItsDescriptor) {
   const Case &c = GetParam();
   Counts n = count_ops(d);
   Counts want{c.add, c.mul, c.fma};
-  if (real_count_waivers().count(std::string(c.family) + "_" + std::to_string(c.n))) {
+  if (count_waivers().count(std::string(c.family) + "_" + std::to_string(c.n))) {
     EXPECT_LE(n.additions(), want.additions());
     EXPECT_LE(n.multiplications(), want.multiplications());
     EXPECT_FALSE(n.add == want.add && n.mul == want.mul && n.fma == want.fma) << "waived but exact";
@@ -262,7 +275,7 @@ TEST_P(Member, CountsItsDescriptor) {
   EXPECT_EQ(n.fma, want.fma);
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, Member, ::testing::ValuesIn(kMembers), case_name);
+INSTANTIATE_TEST_SUITE_P(Real, RealMember, ::testing::ValuesIn(kMembers), case_name);
 
 }  // namespace
 }  // namespace gen

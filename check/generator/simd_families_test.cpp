@@ -97,7 +97,7 @@ TEST(SimdFamilies, TargetsSpellTheirLayouts) {
   std::string n2 = source("n2fv", 4, sse_target());
   EXPECT_NE(n2.find("simd_load(ri + is[2])"), std::string::npos) << n2;
   EXPECT_NE(n2.find("simd_store_pair(ro + 6, ovs, T"), std::string::npos) << n2;
-  EXPECT_NE(n2.find("const int *, int v"), std::string::npos) << n2;
+  EXPECT_NE(n2.find("  (void)os;\n"), std::string::npos) << n2;
   EXPECT_NE(n2.find("n2fv_4_desc = {4, \"n2fv_4\", {8, 0, 0, 0}, &n2fv_traits, 0, 2, 0, 0};"), std::string::npos);
   // b members load and store through ii and io only
   std::string b = source("n1bv", 3, sse2_target());

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "api/api.h"
 #include "codelet_tables.h"
 #include "dft/ct.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "threads/threads.h"
 
