@@ -20,8 +20,9 @@
 #   PLANS      the run prints its plans (-v2): the plan lines are set aside
 #              before the lines are checked, and the plans must name
 #              vector kernels ("vector"), none ("scalar"), or name them only
-#              inside the steps that run children on buffers of their own,
-#              the buffered and the Rader steps ("own-buffers")
+#              inside the steps that run kernels on buffers of their own:
+#              the buffered, Rader and buffered Cooley-Tukey steps
+#              ("own-buffers")
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -109,7 +110,7 @@ if(PLANS)
     if(own_at GREATER_EQUAL 0 AND depth LESS_EQUAL own_at)
       set(own_at -1)
     endif()
-    if(own_at LESS 0 AND line MATCHES "^ *\\(dft-(buffered|rader)")
+    if(own_at LESS 0 AND line MATCHES "^ *\\(dft-(buffered|rader|ditbuf)")
       set(own_at ${depth})
     endif()
     if(line MATCHES "\"[a-z0-9]+[fb]v_[0-9]+\"")
