@@ -362,11 +362,12 @@ TEST_P(SimdTwiddle, TakesWhatItMayAndComputesTheTwiddledTransform) {
   std::vector<std::vector<cx>> expect(m);
   for (int j = 0; j < m; ++j) {
     std::vector<cx> y(r);
-    for (int k = 0; k < r; ++k) {
+    y[0] = pair_at(p + j * dist);
+    for (int k = 1; k < r; ++k) {
       cx u = pair_at(p + j * dist + k * ios);
       // the pairs as stored, or the exact powers of the column's root
       cx w = c.arbitrary ? tw.at(r, j, k) : expi(2 * kPi * ld((long long)k * j) / (r * m));
-      y[k] = k == 0 ? u : u * (tm.backward ? w : conj(w));
+      y[k] = u * (tm.backward ? w : conj(w));
     }
     expect[j] = naive_dft(y, tm.backward ? +1 : -1);
   }
