@@ -91,6 +91,15 @@ std::vector<CodeletTable> codelet_tables() {
 
 std::string family_of(const std::string &codelet) { return codelet.substr(0, codelet.rfind('_')); }
 
+// The twiddle families to which the threads hooks add a threaded solver:
+// complex (t1, t2, t1fv, t1bv), halfcomplex forward (hf, hf2) and
+// backward (hb).
+struct hooked_families {
+  bool dft, dit, dif;
+};
+const hooked_families kNoHooks = {false, false, false};
+const hooked_families kAllHooks = {true, true, true};
+
 // One registration function and the solvers it registers, by index: the
 // names their plans print themselves by.
 struct Entry {
@@ -99,10 +108,10 @@ struct Entry {
 };
 
 // The full registry in search order: the standard configuration, with the
-// threaded Cooley-Tukey solvers of the twiddle codelets when the threads
-// hooks are set, and the threaded vector loops once the threads interface
-// registered them.  Index in the registry = position in this list.
-std::vector<Entry> full_configuration(bool hooks = false, bool threaded_loops = false) {
+// threaded Cooley-Tukey solvers of the twiddle codelets whose hooks are
+// set, and the threaded vector loops once the threads interface registered
+// them.  Index in the registry = position in this list.
+std::vector<Entry> full_configuration(hooked_families hooks = kNoHooks, bool threaded_loops = false) {
   std::vector<Entry> v;
   auto add = [&](const char *name, std::vector<std::string> solvers) { v.push_back({name, std::move(solvers)}); };
   auto starts = [](const std::string &name, const char *prefix) { return name.rfind(prefix, 0) == 0; };
@@ -110,17 +119,17 @@ std::vector<Entry> full_configuration(bool hooks = false, bool threaded_loops = 
     std::vector<std::string> solvers;
     if (starts(name, "t1") || starts(name, "t2")) {
       solvers = {"dft-dit", "dft-ditbuf"};
-      if (hooks) solvers.push_back("dft-dit-thr");
+      if (hooks.dft) solvers.push_back("dft-dit-thr");
     } else if (starts(name, "q1")) {
       solvers = {"dft-ditf"};
     } else if (starts(name, "n") || starts(name, "m1") || starts(name, "m2")) {
       solvers = {"dft-direct"};
     } else if (starts(name, "hf")) {
       solvers = {"rdft-dit", "rdft-ditbuf"};
-      if (hooks) solvers.push_back("rdft-dit-thr");
+      if (hooks.dit) solvers.push_back("rdft-dit-thr");
     } else if (starts(name, "hb")) {
       solvers = {"rdft-dif", "rdft-difbuf"};
-      if (hooks) solvers.push_back("rdft-dif-thr");
+      if (hooks.dif) solvers.push_back("rdft-dif-thr");
     } else if (starts(name, "e01") || starts(name, "e10")) {
       solvers = {"rdft-direct"};
     } else {  // the r2hc and hc2r families: an rdft and an rdft2 solver
@@ -190,10 +199,10 @@ int solvers_of(const std::vector<Entry> &list) {
 TEST(ConfigurationList, HasTheKnownCounts) {
   const int plain = solvers_of(full_configuration());
   EXPECT_EQ(plain, VREK_SIMD ? 454 : 320);
-  EXPECT_EQ(solvers_of(full_configuration(true)) - plain, VREK_SIMD ? 80 : 52);
-  EXPECT_EQ(solvers_of(full_configuration(true, true)) - solvers_of(full_configuration(true)), 6);
+  EXPECT_EQ(solvers_of(full_configuration(kAllHooks)) - plain, VREK_SIMD ? 80 : 52);
+  EXPECT_EQ(solvers_of(full_configuration(kAllHooks, true)) - solvers_of(full_configuration(kAllHooks)), 6);
   // the samples of the configuration's description
-  for (const Entry &e : full_configuration(true)) {
+  for (const Entry &e : full_configuration(kAllHooks)) {
     if (e.name == VREK_XSTR(codelet_t1_4)) {
       EXPECT_EQ(e.solvers.at(1), "dft-ditbuf");
       EXPECT_EQ(e.solvers.at(2), "dft-dit-thr");
@@ -213,6 +222,10 @@ class Configuration : public ::testing::TestWithParam<bool> {};
 TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
   const bool hooks = GetParam();
   if (hooks) threads_hooks_set();
+  // A family's threaded solver exists once its hook is filled.
+  const hooked_families set = {dft_twiddle_codelet_hook != nullptr, hc2hc_dit_codelet_hook != nullptr,
+                               hc2hc_dif_codelet_hook != nullptr};
+  EXPECT_EQ(set.dft, hooks);
   planner *plnr = planner_create();
   planner_configure(plnr);
   threads_hooks_clear();
@@ -230,7 +243,7 @@ TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
     std::string print;
   };
   std::vector<Golden> want;
-  for (const Entry &e : full_configuration(hooks, true))
+  for (const Entry &e : full_configuration(set, true))
     if (present.count(e.name))
       for (std::size_t id = 0; id < e.solvers.size(); ++id) want.push_back({e.name, int(id), e.solvers[id]});
   ASSERT_EQ(plnr->nsolvers, want.size());
