@@ -20,11 +20,14 @@ struct loop_chunk {
 // Runs one block; the result is ignored.
 using loop_worker = int (*)(loop_chunk *chunk);
 
-// Cuts [0, loopmax) into blocks of ceil(loopmax / nthr) indices, runs every
-// block but the last on a thread of its own and the last in the calling
-// thread, and returns when all have run.  nthr >= 1.  A block whose thread
-// cannot be started runs in the calling thread, so every index is processed
-// exactly once.  Safe to call from a worker.
+// Cuts [0, loopmax) into blocks of ceil(loopmax / nthr) indices, hands
+// every block but the last to a worker thread and runs the last in the
+// calling thread, and returns when all have run; every index is processed
+// exactly once.  A block for which no thread can be started, or that its
+// worker has not begun by the time the calling thread is done with its
+// own, runs in the calling thread.  nthr >= 1.  Safe to call from a worker
+// and from several threads at once: the workers serve the loops of the
+// thread that started them (threads/thread_pool.h).
 void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data);
 
 // Switch the threaded Cooley-Tukey solvers on for planners configured from
