@@ -1,22 +1,42 @@
-# vrek_add_variant(NAME SINGLE SIMD)
+# vrek_add_variant(NAME SINGLE 0|1 ISA sse2|sse|none
+#                  SCALAR_SOURCES files... VECTOR_SOURCES files...)
 #
 # One variant of the library and everything built on it: the static library
 # vrek-NAME, the program bench-NAME (once the harness exists), the unit tests
 # check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
-# precision, SIMD compiles the vector kernels in.
-function(vrek_add_variant name single simd)
-  set(defs VREK_SINGLE=${single} VREK_SIMD=${simd})
+# precision; ISA the vector instruction set, none for a scalar build.  The
+# scalar sources make the library; the vector sources (hand-written and
+# generated) join it only in a vector build, compiled as an object library
+# of their own so that the instruction-set flag (-msse2, -msse) stays
+# private to them.
+function(vrek_add_variant name)
+  cmake_parse_arguments(V "" "SINGLE;ISA" "SCALAR_SOURCES;VECTOR_SOURCES" ${ARGN})
+  set(simd 0)
+  if(NOT V_ISA STREQUAL "none")
+    set(simd 1)
+  endif()
+  set(defs VREK_SINGLE=${V_SINGLE} VREK_SIMD=${simd})
 
   set(lib vrek-${name})
-  add_library(${lib} STATIC ${VREK_LIB_SOURCES} ${VREK_GENERATED_SOURCES})
+  add_library(${lib} STATIC ${V_SCALAR_SOURCES})
   target_compile_definitions(${lib} PUBLIC ${defs})
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${lib} PUBLIC Threads::Threads)
-  if(simd)
-    target_compile_options(${lib} PUBLIC -msse2)
-  endif()
-  if(VREK_GENERATED_SOURCES)
+  if(TARGET vrek-generated)
     add_dependencies(${lib} vrek-generated)
+  endif()
+  if(simd AND V_VECTOR_SOURCES)
+    # x86-64 has SSE and SSE2 by default; the flag says which set the vector
+    # files are written for, and nothing else is compiled with it.
+    add_library(${lib}-vector OBJECT ${V_VECTOR_SOURCES})
+    target_compile_definitions(${lib}-vector PRIVATE ${defs})
+    target_include_directories(${lib}-vector PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${lib}-vector PRIVATE Threads::Threads)
+    target_compile_options(${lib}-vector PRIVATE -m${V_ISA})
+    if(TARGET vrek-generated)
+      add_dependencies(${lib}-vector vrek-generated)
+    endif()
+    target_sources(${lib} PRIVATE $<TARGET_OBJECTS:${lib}-vector>)
   endif()
 
   # The harness (korrin2/) and the hooks that join it to the library (tests/)
@@ -39,7 +59,7 @@ function(vrek_add_variant name single simd)
     get_directory_property(dir_options COMPILE_OPTIONS)
     list(FILTER dir_options EXCLUDE REGEX "^-fmacro-prefix-map=")
     set(cc_text "${cc_name} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} -std=c++${CMAKE_CXX_STANDARD} ${dir_options}")
-    if(simd)
+    if(simd)  # the text bench has always printed for both vector builds
       string(APPEND cc_text " -msse2")
     endif()
     string(REPLACE ";" " " cc_text "${cc_text}")

@@ -202,10 +202,6 @@ solver *dft_dit_solver_create(dft_twiddle_codelet codelet, const dft_twiddle_des
 solver *dft_ditbuf_solver_create(dft_twiddle_codelet codelet, const dft_twiddle_desc *desc);
 solver *dft_ditf_solver_create(dft_ditf_codelet codelet, const dft_twiddle_desc *desc);
 
-// The generated codelet tables, in search order.
-extern const solver_table_entry dft_codelet_table[];
-extern const solver_table_entry dft_q1_codelet_table[];
-
 }  // namespace VREK_NS
 
 #endif

@@ -1,5 +1,9 @@
-// The complex solvers of a standard planner, in search order.  A row that is
-// commented out names a family not built yet; it joins in its place.
+// The complex solvers of a standard planner, in search order: the solver
+// table, then the codelet tables the generator writes from its manifest
+// (dft_codelet_table: no-twiddle, then twiddle codelets; dft_q1_codelet_table:
+// square twiddle codelets; dft_simd_codelet_table, in the vector builds
+// only: the vector codelets, which scalar builds therefore refuse in wisdom).
+#include "codelet_tables.h"
 #include "dft/codelet.h"
 #include "kernel/configure.h"
 
@@ -18,18 +22,6 @@ const solver_table_entry dft_solver_table[] = {
     VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rader_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),
     VREK_SOLVER_TABLE_END};
-
-// dft_codelet_table (no-twiddle, then twiddle codelets) and
-// dft_q1_codelet_table (square twiddle codelets, sizes 2, 4, 8, 3, 5, 6) are
-// written by the codelet generator in this order.
-
-#if VREK_SIMD
-// Vector codelets, in the vector builds only (scalar builds then refuse
-// wisdom that names them).
-const solver_table_entry dft_simd_codelet_table[] = {
-    // VREK_DFT_SIMD_CODELETS(VREK_CODELET_ENTRY)
-    VREK_SOLVER_TABLE_END};
-#endif
 
 }  // namespace
 

@@ -16,6 +16,8 @@ Dag &current() {
 }
 void set_current(Dag *d) { g_current = d; }
 
+bool is_vector_op(Op op) { return op == Op::times_i || op == Op::twmul || op == Op::twmul_conj; }
+
 Dag::Dag() { make(Node{Op::zero}); }
 
 int Dag::find(const Node &n) const {
@@ -100,6 +102,24 @@ int Dag::mul(int a, int b) {
   return make(n);
 }
 
+int Dag::times_i(int a) {
+  if (nodes_[a].op == Op::zero) return a;
+  if (nodes_[a].op == Op::neg) return neg(times_i(nodes_[a].a));
+  Node n{Op::times_i};
+  n.a = a;
+  return make(n);
+}
+
+int Dag::twmul(int arr, int idx, int x, bool conj) {
+  if (nodes_[x].op == Op::zero) return x;
+  if (nodes_[x].op == Op::neg) return neg(twmul(arr, idx, nodes_[x].a, conj));
+  Node n{conj ? Op::twmul_conj : Op::twmul};
+  n.a = x;
+  n.arr = arr;
+  n.idx = idx;
+  return make(n);
+}
+
 std::vector<bool> Dag::live() const {
   std::vector<bool> l(nodes_.size(), false);
   for (const Store &s : stores_) l[s.node] = true;
@@ -135,6 +155,7 @@ Counts count_ops(const Dag &d) {
   for (std::size_t i = 0; i < d.nodes().size(); ++i) {
     if (!l[i]) continue;
     const Node &n = d.nodes()[i];
+    if (is_vector_op(n.op)) throw std::logic_error("count_ops: a vector operation in a scalar graph");
     if (n.op == Op::mulk || n.op == Op::mul) ++muls;
     if (n.op == Op::add || n.op == Op::sub) {
       ++adds;
@@ -145,6 +166,35 @@ Counts count_ops(const Dag &d) {
         paired[n.b] = true;
         ++fmas;
       }
+    }
+  }
+  return Counts{adds - fmas, muls - fmas, fmas};
+}
+
+Counts count_ops_vector(const Dag &d) {
+  std::vector<bool> l = d.live();
+  std::vector<int> u = d.uses();
+  std::vector<bool> paired(d.nodes().size(), false);
+  int adds = 0, muls = 0, fmas = 0;
+  auto is_product = [&](int id) { return d.node(id).op == Op::mulk && u[id] == 1 && !paired[id]; };
+  for (std::size_t i = 0; i < d.nodes().size(); ++i) {
+    if (!l[i]) continue;
+    const Node &n = d.nodes()[i];
+    switch (n.op) {
+      case Op::mulk: ++muls; break;
+      case Op::twmul: case Op::twmul_conj: muls += 2; ++adds; break;
+      case Op::add: case Op::sub:
+        ++adds;
+        if (is_product(n.a)) {
+          paired[n.a] = true;
+          ++fmas;
+        } else if (is_product(n.b)) {
+          paired[n.b] = true;
+          ++fmas;
+        }
+        break;
+      case Op::mul: throw std::logic_error("count_ops_vector: a product of two vectors");
+      case Op::zero: case Op::load: case Op::neg: case Op::times_i: break;
     }
   }
   return Counts{adds - fmas, muls - fmas, fmas};

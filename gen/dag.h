@@ -1,26 +1,33 @@
 // The generator's expression graph: value-numbered straight-line code over
-// real scalars.  Nodes are hash-consed, so a value built twice is built once;
-// construction folds zeros, unit factors and negations into the neighbouring
-// additions, but never reassociates or distributes, so the operation counts
-// are exactly those of the recipe that built the graph.
+// real scalars (or, for the vector kernels, over complex vectors).  Nodes
+// are hash-consed, so a value built twice is built once; construction folds
+// zeros, unit factors and negations into the neighbouring additions, but
+// never reassociates or distributes, so the operation counts are exactly
+// those of the recipe that built the graph.
 #ifndef VREK_GEN_DAG_H
 #define VREK_GEN_DAG_H
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace gen {
 
-enum class Op { zero, load, add, sub, neg, mulk, mul };
+// times_i, twmul and twmul_conj exist only in graphs over complex vectors
+// (one complex value per vector lane pair): x times i, and x times the
+// twiddle (or its conjugate) stored at slot (arr, idx) of the twiddle array.
+enum class Op { zero, load, add, sub, neg, mulk, mul, times_i, twmul, twmul_conj };
 
 struct Node {
   Op op;
   int a = -1, b = -1;   // operands
-  int arr = 0, idx = 0; // load: array and element
+  int arr = 0, idx = 0; // load, twmul: array and element
   long double k = 0;    // mulk: the constant (a positive magnitude)
 };
+
+bool is_vector_op(Op op);
 
 struct Store {
   int arr, idx, node;
@@ -37,6 +44,8 @@ class Dag {
   int neg(int a);
   int mulk(long double k, int a);
   int mul(int a, int b);
+  int times_i(int a);
+  int twmul(int arr, int idx, int x, bool conj);
   void store(int arr, int idx, int node) { stores_.push_back({arr, idx, node}); }
 
   const std::vector<Node> &nodes() const { return nodes_; }
@@ -67,6 +76,10 @@ struct Counts {
 // Additions and multiplications of the live graph; a product used once by
 // one addition pairs with it as an fma (at most one product per addition).
 Counts count_ops(const Dag &d);
+// The same for a graph over complex vectors, in vector operations: only
+// constant products pair, a twiddle product is 2 mul + 1 add, times i is
+// free.
+Counts count_ops_vector(const Dag &d);
 
 // Values of every node for the given load values (load value of (arr, idx)).
 template <typename F>
@@ -82,6 +95,8 @@ std::vector<long double> evaluate(const Dag &d, F load_value) {
       case Op::neg: v[i] = -v[n.a]; break;
       case Op::mulk: v[i] = n.k * v[n.a]; break;
       case Op::mul: v[i] = v[n.a] * v[n.b]; break;
+      case Op::times_i: case Op::twmul: case Op::twmul_conj:
+        throw std::logic_error("evaluate: a vector graph is evaluated through its lanes");
     }
   }
   return v;
@@ -107,6 +122,11 @@ inline V operator*(long double k, V a) { return {current().mulk(k, a.id)}; }
 inline V load(int arr, int idx) { return {current().load(arr, idx)}; }
 inline V zero() { return {0}; }
 inline void store(int arr, int idx, V v) { current().store(arr, idx, v.id); }
+// Vector values only: times i, and times the twiddle at (arr, idx) or its
+// conjugate.
+inline V times_i(V a) { return {current().times_i(a.id)}; }
+inline V twiddle_mul(int arr, int idx, V x) { return {current().twmul(arr, idx, x.id, false)}; }
+inline V twiddle_mul_conj(int arr, int idx, V x) { return {current().twmul(arr, idx, x.id, true)}; }
 
 // A complex value: a pair of graph values.
 struct Cx {

@@ -1,6 +1,10 @@
 // The real-data solvers (rdft and rdft2) of a standard planner, in search
-// order.  A row that is commented out names a family not built yet; it joins
-// in its place.
+// order.  A row that is commented out names a solver not built yet; it joins
+// in its place.  The codelet tables after the solver table (real to
+// halfcomplex and halfcomplex twiddle (dit) codelets; halfcomplex to real
+// and dif twiddle codelets; real to real) are written by the generator from
+// its manifest; a table whose families are not built yet is empty.
+#include "codelet_tables.h"
 #include "kernel/configure.h"
 
 namespace VREK_NS {
@@ -25,20 +29,6 @@ const solver_table_entry rdft_solver_table[] = {
     // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_buffered_register)),
     // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank_geq2_register)),
     // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_radix2_register)),
-    VREK_SOLVER_TABLE_END};
-
-// Real to halfcomplex, then halfcomplex twiddle (dit) codelets.
-const solver_table_entry rdft_r2hc_codelet_table[] = {
-    // VREK_RDFT_R2HC_CODELETS(VREK_CODELET_ENTRY)
-    VREK_SOLVER_TABLE_END};
-
-// Halfcomplex to real (there is no size 2), then dif twiddle codelets.
-const solver_table_entry rdft_hc2r_codelet_table[] = {
-    // VREK_RDFT_HC2R_CODELETS(VREK_CODELET_ENTRY)
-    VREK_SOLVER_TABLE_END};
-
-const solver_table_entry rdft_r2r_codelet_table[] = {
-    // VREK_RDFT_R2R_CODELETS(VREK_CODELET_ENTRY)
     VREK_SOLVER_TABLE_END};
 
 }  // namespace

@@ -1,13 +1,15 @@
-// The order the scalar emitter writes a kernel body in: every live operation
-// once, each temporary defined before it is used, and no store before the
-// last load (the arrays may alias).
+// The order a kernel step is written in: every live operation once, each
+// temporary defined before it is used, and no store before the last load
+// (the arrays may alias).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
-#include <regex>
 #include <sstream>
 
-#include "gen/families.h"
+#include "gen/manifest.h"
+#include "gen/passes.h"
+#include "gen/target.h"
 
 namespace gen {
 namespace {
@@ -17,10 +19,12 @@ struct Emitted {
   int last_load = -1, first_store = -1, stores = 0;
 };
 
-Emitted emitted(const Family &f, const Member &m, const Dag &d) {
+// The step's lines of a member as the scalar target writes it.
+Emitted emitted(const Binding &b, const Definition &d) {
   Emitted e;
-  std::istringstream in(f.body(d, m));
+  std::istringstream in(scalar_target().member(b, d, schedule(d.graph)));
   for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, 4, "    ") != 0) continue;
     int at = int(e.lines.size());
     e.lines.push_back(line);
     bool def = line.find("const E ") != std::string::npos;
@@ -34,32 +38,43 @@ Emitted emitted(const Family &f, const Member &m, const Dag &d) {
   return e;
 }
 
+// The temporaries a line names, in order.
+std::vector<std::string> temps(const std::string &line) {
+  std::vector<std::string> t;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    bool start = line[i] == 'T' && (i == 0 || !std::isalnum((unsigned char)line[i - 1])) && i + 1 < line.size() &&
+                 std::isdigit((unsigned char)line[i + 1]);
+    if (!start) continue;
+    std::size_t j = i + 1;
+    while (j < line.size() && std::isdigit((unsigned char)line[j])) ++j;
+    t.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return t;
+}
+
 TEST(Emit, EveryMemberReadsAllBeforeWritingAndDefinesBeforeUse) {
-  const std::regex temp("T[0-9]+");
-  for (const auto &f : families())
-    for (const Member &m : f->members) {
-      SCOPED_TRACE(f->member_name(m));
-      Dag d;
-      set_current(&d);
-      f->build(d, m);
-      set_current(nullptr);
-      Emitted e = emitted(*f, m, d);
-      EXPECT_EQ(e.stores, int(d.stores().size()));
+  for (const Row &r : manifest().rows)
+    for (const Member &m : r.members) {
+      SCOPED_TRACE(member_name(r, m));
+      Definition d = r.kind.define(member_name(r, m), m);
+      Emitted e = emitted(r.kind.binding, d);
+      EXPECT_EQ(e.stores, int(d.graph.stores().size()));
       EXPECT_LT(e.last_load, e.first_store);
       // one definition per live node other than zero, none used before it
-      std::vector<bool> live = d.live();
+      std::vector<bool> live = d.graph.live();
       int want = 0;
       for (std::size_t i = 1; i < live.size(); ++i) want += live[i] ? 1 : 0;
       std::map<std::string, int> defined;
       for (const std::string &line : e.lines) {
-        std::sregex_iterator it(line.begin(), line.end(), temp), end;
-        bool def = line.find("const E ") != std::string::npos;
-        for (bool first = true; it != end; ++it, first = false) {
+        bool def = line.find("const E ") != std::string::npos, first = true;
+        for (const std::string &t : temps(line)) {
           if (def && first) {
-            EXPECT_EQ(defined[it->str()]++, 0) << it->str() << " defined twice";
+            EXPECT_EQ(defined[t]++, 0) << t << " defined twice";
           } else {
-            EXPECT_EQ(defined.count(it->str()), 1u) << it->str() << " used before its definition";
+            EXPECT_EQ(defined.count(t), 1u) << t << " used before its definition";
           }
+          first = false;
         }
       }
       EXPECT_EQ(int(defined.size()), want);
@@ -68,15 +83,12 @@ TEST(Emit, EveryMemberReadsAllBeforeWritingAndDefinesBeforeUse) {
 
 // A value final before the last load is stored only after it.
 TEST(Emit, AStoreWaitsForTheLastLoad) {
-  const Family &n1 = *families()[0];
-  Member m{2, 0, 0, 0};
-  Dag d;
-  set_current(&d);
-  V x0 = load(0, 0), early = 0.5L * x0;
-  store(2, 0, early);
-  store(2, 1, x0 + load(0, 1));
-  set_current(nullptr);
-  Emitted e = emitted(n1, m, d);
+  Definition d = define("n1_2", {2, 0, 0, 0}, [](Definition &) {
+    V x0 = load(RI, 0), early = 0.5L * x0;
+    store(RO, 0, early);
+    store(RO, 1, x0 + load(RI, 1));
+  });
+  Emitted e = emitted({&dft_direct_interface, "dft_direct_codelet_register", "n1_traits"}, d);
   ASSERT_EQ(e.stores, 2);
   EXPECT_LT(e.last_load, e.first_store);
   EXPECT_NE(e.lines[e.last_load].find("ri[is[1]]"), std::string::npos);

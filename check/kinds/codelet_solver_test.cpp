@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codelet_tables.h"
 #include "dft/ct.h"
 #include "dft/dft.h"
 #include "dft_codelets.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "codelet_tables.h"
 #include "dft/codelet.h"
 #include "dft/dft.h"
 #include "dft/solvers.h"

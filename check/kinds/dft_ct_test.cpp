@@ -1,5 +1,6 @@
 #include "check/kinds/dft_check.h"
 
+#include "codelet_tables.h"
 #include "dft/codelet.h"
 #include "dft/ct.h"
 #include "dft/solvers.h"
