@@ -1,0 +1,36 @@
+# Black-box cases of threaded planning in every program: with a thread count
+# above one the threaded solvers appear in the plans of a full search, and
+# every plan costed and returned verifies on the spot (paranoid); with one
+# thread no threaded solver appears.  Included from check/CMakeLists.txt.
+
+set(VREK_THREADS_DRIVER ${CMAKE_CURRENT_LIST_DIR}/threads_run.cmake)
+
+# vrek_threads_test(VARIANT NAME ARGS arg... [WANT text...] [NONE text...])
+function(vrek_threads_test variant name)
+  cmake_parse_arguments(T "" "" "ARGS;WANT;NONE" ${ARGN})
+  string(REPLACE ";" "," args "${T_ARGS}")
+  string(REPLACE ";" "," want "${T_WANT}")
+  string(REPLACE ";" "," none "${T_NONE}")
+  add_test(NAME threads-${variant}-${name}
+           COMMAND ${CMAKE_COMMAND} -DBENCH=$<TARGET_FILE:bench-${variant}> "-DARGS=${args}"
+                   "-DWANT=${want}" "-DNONE=${none}"
+                   -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/threads-work/${variant}-${name}
+                   -P ${VREK_THREADS_DRIVER})
+endfunction()
+
+# Every plan of a search without pruning, timing or restrictions
+# (flag=8328: exhaustive, estimated costs, large generic steps allowed),
+# verified and printed as it is made.
+set(vrek_cover --user-option=flag=8328 --user-option=paranoid --verbose=6)
+set(vrek_threaded_names dft-dit-thr- -thr-vrank>=1-)
+
+foreach(v ${VREK_VARIANTS})
+  if(NOT TARGET bench-${v})
+    continue()
+  endif()
+  vrek_threads_test(${v} cover-ct ARGS ${vrek_cover} -o nthreads=4 --verify 256 WANT "(dft-dit-thr-")
+  vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify 256 --verify 64*10
+                    NONE ${vrek_threaded_names})
+  vrek_threads_test(${v} default ARGS -o nthreads=4 -v2 --verify 4096 WANT "dft-dit-thr-")
+  vrek_threads_test(${v} paranoid-loop ARGS -o nthreads=4 -o paranoid -v1 --verify 64*100)
+endforeach()
