@@ -159,7 +159,8 @@ struct team {
     count = capacity = busy = 0;
   }
 
-  // Forgets workers that do not exist (in the child of a fork).
+  // Forgets workers that do not exist (in the child of a fork), leaving
+  // their records to the caller.
   void forget() {
     workers = nullptr;
     count = capacity = busy = 0;
@@ -196,7 +197,17 @@ struct team {
 
 thread_local team my_team;
 
+// The records of workers forgotten in a child of fork stay reachable (they
+// hold mutexes and condition variables in the state the parent's threads
+// left them, so they are never destroyed).
+struct forgotten_team {
+  pool_worker **workers;
+  forgotten_team *next;
+};
+forgotten_team *forgotten = nullptr;
+
 void after_fork_child() {
+  if (my_team.workers) forgotten = new forgotten_team{my_team.workers, forgotten};
   my_team.forget();
   workers_alive.store(0, std::memory_order_relaxed);
 }
