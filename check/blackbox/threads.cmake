@@ -31,6 +31,9 @@ foreach(v ${VREK_VARIANTS})
   vrek_threads_test(${v} cover-ct ARGS ${vrek_cover} -o nthreads=4 --verify 256 WANT "(dft-dit-thr-")
   vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify 256 --verify 64*10
                     NONE ${vrek_threaded_names})
-  vrek_threads_test(${v} default ARGS -o nthreads=4 -v2 --verify 4096 WANT "dft-dit-thr-")
+  # The default search: which plan wins depends on timing.
+  vrek_threads_test(${v} default ARGS -o nthreads=4 -v2 --verify 4096)
   vrek_threads_test(${v} paranoid-loop ARGS -o nthreads=4 -o paranoid -v1 --verify 64*100)
+  # Far more threads than blocks, up to the largest count the option takes.
+  vrek_threads_test(${v} largest-count ARGS -o nthreads=2147483647 --verify 64*100 --verify 4096)
 endforeach()
