@@ -1,6 +1,7 @@
 // The --verify and --accuracy options and the dispatch of a set-up problem
 // to the verifier of its kind.
 #include "korrin2/hooks.h"
+#include "korrin2/verify-r2r.h"
 #include "korrin2/verify.h"
 
 namespace VREK_NS {
@@ -10,10 +11,7 @@ void verify_problem(bench_problem *p, int rounds, double tol) {
   switch (p->kind) {
     case PROBLEM_COMPLEX: verify_dft(p, rounds, tol, &e); break;
     case PROBLEM_REAL: verify_rdft2(p, rounds, tol, &e); break;
-    case PROBLEM_R2R:
-      // Real-to-real plans have no verifier yet: the planner hook passes
-      // them unchecked, and the drivers refuse such problems.
-      return;
+    case PROBLEM_R2R: verify_r2r(p, rounds, tol, &e); break;
   }
   if (verbose_level) bench_printf("%g %g %g\n", e.linear, e.impulse, e.shift);
 }
@@ -23,7 +21,7 @@ void accuracy_problem(bench_problem *p, int rounds, int impulse_rounds) {
   switch (p->kind) {
     case PROBLEM_COMPLEX: accuracy_dft(p, rounds, impulse_rounds, t); break;
     case PROBLEM_REAL: accuracy_rdft2(p, rounds, impulse_rounds, t); break;
-    case PROBLEM_R2R: return;
+    case PROBLEM_R2R: accuracy_r2r(p, rounds, impulse_rounds, t); break;
   }
   bench_printf("%6.2e %6.2e %6.2e %6.2e %6.2e %6.2e\n", t[0], t[1], t[2], t[3], t[4], t[5]);
 }
@@ -35,7 +33,6 @@ template <class Check>
 void run_one(const char *text, Check check) {
   bench_problem *p = bench_problem_parse(text);
   VREK_BENCH_ASSERT(can_do(p));
-  VREK_BENCH_ASSERT(p->kind != PROBLEM_R2R);
   bench_problem_alloc(p);
   bench_problem_zero(p);
   hook_setup(p);

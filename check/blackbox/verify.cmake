@@ -38,6 +38,19 @@ set(vrek_verify_layouts ib8x8 b16 3x5x7 i64 ib64 8:2 8:2:3 8:-1 b8:-3:5 t4x8 16x
 set(vrek_verify_transposed it8x4 it4x4 ibt8x8)
 set(vrek_verify_real r8 rb8 ri8 rib8 r15 rb15 ri8x16 rb8x16 r8*4 ri8*4 rb8v3 r8:2 r6x5x4 r1 rb1 /r8 /rb8 /ri8)
 
+# Real-to-real problems.  Every kind (r2hc has no suffix) at length 1 where
+# it is defined, even, odd, prime and kernel sizes; the kinds by their
+# suffixes; layouts and several dimensions of mixed kinds.  A group runs
+# once the library plans every kind it holds (the probes).
+set(vrek_verify_r2r_kinds "" b h e00 e01 e10 e11 o00 o01 o10 o11)
+set(vrek_verify_r2r_sizes 2 3 4 5 6 7 8 9 10 12 15 16 17 32 64 97 100 128 257 1000 1024)
+set(vrek_verify_r2r_probes k8,k8b,k8h,k8e00,k8e01,k8e10,k8e11,k8o00,k8o01,k8o10,k8o11)
+set(vrek_verify_r2r k8 k8f k8b k8h k8e00 k8e0 k8e01 k8e1 k8e10 k8e11 k8o00 k8o01 k8o10 k8o11 k1o01 k2o01
+    k8e10x4o11 k8e10*3 k8:2o10 k5hx6e11 rk16e10 k64e10 k17o11 k16h k8e00x4o01)
+set(vrek_verify_r2r_layouts ik64 ik8b dk9b dk64b ik16e10 ik15o11 k64:4:1 dk64:1:4 k64:1:3 k8:2:3e11 k8:-1h
+    k1*8 ik1*8 k1e10*8 k64*20 ik100*20 k16e10v3 k8*4x2e01 k8x8 ik16x16 k8x8v3 k8x8x8h k4bx3o00x5
+    k1o01x4e10 k4e10x1o01 k6e11x5o10x4e00 ik16x16e10 k3e00x3o00*2)
+
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
     continue()
@@ -124,4 +137,78 @@ foreach(v ${VREK_VARIANTS})
   vrek_verify_test(${v} accuracy-rank ARGS --accuracy 8x8 RC 1 OUT_EMPTY ERR_REGEX "${rank}p->sz->rnk == 1\n$")
   vrek_verify_test(${v} accuracy-vector ARGS --accuracy 8*2 RC 1 OUT_EMPTY
                    ERR_REGEX "${rank}p->vecsz->rnk == 0\n$")
+
+  # Real-to-real: one group per kind over the sizes, the kind suffixes and
+  # mixed kinds, the layouts.
+  foreach(kind IN LISTS vrek_verify_r2r_kinds)
+    set(args -v --verify-rounds 3)
+    set(count 0)
+    set(sizes ${vrek_verify_r2r_sizes})
+    if(NOT kind STREQUAL "e00")
+      list(PREPEND sizes 1)  # a redft00 of one point is not defined
+    endif()
+    foreach(n IN LISTS sizes)
+      list(APPEND args --verify k${n}${kind})
+      math(EXPR count "${count} + 1")
+    endforeach()
+    if(kind STREQUAL "")
+      set(tag r2hc)
+    else()
+      set(tag ${kind})
+    endif()
+    vrek_verify_test(${v} r2r-${tag} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
+                     SKIP_UNLESS k8${kind})
+  endforeach()
+  foreach(group r2r r2r_layouts)
+    set(args -v)
+    set(count 0)
+    foreach(x IN LISTS vrek_verify_${group})
+      list(APPEND args --verify ${x})
+      math(EXPR count "${count} + 1")
+    endforeach()
+    string(REPLACE "_" "-" name "${group}")
+    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
+                     SKIP_UNLESS ${vrek_verify_r2r_probes})
+  endforeach()
+  vrek_verify_test(${v} r2r-quiet ARGS --verify k8e10 --verify k5hx6e11 OUT_EMPTY ERR_EMPTY
+                   SKIP_UNLESS k8e10,k5hx6e11)
+  vrek_verify_test(${v} r2r-threads ARGS -o nthreads=4 -v --verify k4096 --verify k512e10*8 --verify dk1024b
+                   --verify k64x64e11 LINES 4 FORMAT verify BOUND ${tol} ERR_EMPTY
+                   SKIP_UNLESS k4096,k512e10*8,dk1024b,k64x64e11)
+
+  # The failure listing of a real array: the computed and the expected
+  # impulse response of an r2hc of 4, one value per line.
+  set(rlisting "^Found relative error [-+.e0-9]+ \\(impulse 1\\)\n")
+  foreach(k 0 1 2)
+    string(APPEND rlisting "       ${k} ${num}     1\\.000000000000\n")
+  endforeach()
+  string(APPEND rlisting "       3 ${num}     0\\.000000000000\n$")
+  vrek_verify_test(${v} fails-r2r ARGS --verify-tolerance -1 --verify k4 RC 1 OUT_EMPTY ERR_REGEX "${rlisting}"
+                   SKIP_UNLESS k4)
+
+  # Every candidate plan of an exhaustive estimate search is verified.
+  vrek_verify_test(${v} r2r-paranoid ARGS -o paranoid -v --verify k64 --verify k64e10 --verify k16h MIN_LINES 9
+                   FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS k64,k64e10,k16h)
+  vrek_verify_test(${v} r2r-paranoid-quiet ARGS -o paranoid --verify k64e10 OUT_EMPTY ERR_EMPTY
+                   SKIP_UNLESS k64e10)
+  vrek_verify_test(${v} r2r-paranoid-cover ARGS -o flag=8328 -o paranoid --verify k17 --verify k19b --verify k17h
+                   --verify k16e10 --verify k15e11 --verify k9e00 --verify k7o00 --verify k15o01 --verify k16o11
+                   OUT_EMPTY ERR_EMPTY SKIP_UNLESS ${vrek_verify_r2r_probes})
+
+  # Accuracy of every kind but the Hartley transform, which has none.
+  vrek_verify_test(${v} accuracy-r2r ARGS --impulse-accuracy-rounds 10 --accuracy k8 --accuracy k8b
+                   --accuracy k8e00 --accuracy k8e01 --accuracy k8e10 --accuracy k8e11 --accuracy k3e11
+                   --accuracy k8o00 --accuracy k8o01 --accuracy k8o10 --accuracy k8o11 --accuracy k15 --accuracy k15b
+                   --accuracy k1o01 --accuracy k17o11 LINES 15 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY
+                   SKIP_UNLESS ${vrek_verify_r2r_probes})
+  vrek_verify_test(${v} accuracy-r2r-large ARGS --accuracy k1024e10 --accuracy k1009e10 --accuracy k1000e00
+                   --accuracy k1009 --accuracy k1024o11 LINES 5 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY
+                   SKIP_UNLESS k1024e10,k1009e10,k1000e00,k1009,k1024o11)
+  set(rank2 "^bench: korrin2/verify-r2r:[0-9]+: assertion failed: ")
+  vrek_verify_test(${v} accuracy-r2r-dht ARGS --accuracy k8h RC 1 OUT_EMPTY ERR_REGEX "${rank2}0\n$"
+                   SKIP_UNLESS k8h)
+  vrek_verify_test(${v} accuracy-r2r-rank ARGS --accuracy k8x8e10 RC 1 OUT_EMPTY
+                   ERR_REGEX "${rank2}p->sz->rnk == 1\n$" SKIP_UNLESS k8x8e10)
+  vrek_verify_test(${v} accuracy-r2r-vector ARGS --accuracy k8e10*2 RC 1 OUT_EMPTY
+                   ERR_REGEX "${rank2}p->vecsz->rnk == 0\n$" SKIP_UNLESS k8e10*2)
 endforeach()

@@ -9,8 +9,9 @@
 #              most BOUND; "accuracy": six "%6.2e" values, each below BOUND
 #   OUT_EMPTY, ERR_EMPTY  the stream must be empty
 #   OUT_REGEX, ERR_REGEX  the stream must match
-#   SKIP_UNLESS  a problem the library must be able to plan (--can-do),
-#              otherwise the test is reported as skipped
+#   SKIP_UNLESS  problems, separated by commas, that the library must be
+#              able to plan (--can-do), otherwise the test is reported as
+#              skipped
 #   CAN_DO_OR_PASS  rc 0 with empty output, or the verifier's can_do
 #              assertion: the layout is either handled or refused, never a
 #              crash or a wrong result
@@ -32,11 +33,14 @@ function(run_bench out_var err_var rc_var)
 endfunction()
 
 if(SKIP_UNLESS)
-  run_bench(out err rc --can-do "${SKIP_UNLESS}")
-  if(NOT out STREQUAL "#t\n")
-    message("SKIPPED: the library does not plan ${SKIP_UNLESS} yet")
-    return()
-  endif()
+  string(REPLACE "," ";" probes "${SKIP_UNLESS}")
+  foreach(probe IN LISTS probes)
+    run_bench(out err rc --can-do "${probe}")
+    if(NOT out STREQUAL "#t\n")
+      message("SKIPPED: the library does not plan ${probe} yet")
+      return()
+    endif()
+  endforeach()
 endif()
 
 run_bench(out err rc ${args})
