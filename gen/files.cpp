@@ -33,6 +33,8 @@ const Row &row_named(const Manifest &mf, const std::string &family) {
 
 std::string kernel_source(const Manifest &mf, const Row &r, const Target &t) {
   std::string s = t.prologue(header_of(table_of(mf, r).folder));
+  Binding b = r.kind.binding;
+  if (!r.registered) b.registrar = nullptr;
   for (const Definition &d : checked_definitions(r)) {
     std::vector<Step> steps;
     try {
@@ -40,7 +42,7 @@ std::string kernel_source(const Manifest &mf, const Row &r, const Target &t) {
     } catch (const std::exception &e) {
       throw std::runtime_error(d.name + ": " + e.what());
     }
-    s += t.member(r.kind.binding, d, steps);
+    s += t.member(b, d, steps);
   }
   return s + t.epilogue();
 }
@@ -52,7 +54,7 @@ std::string member_declarations(const Row &r) {
     const std::string nm = member_name(r, m);
     s += signature(*b.iface, nm) + ";\n";
     s += std::string("extern const ") + b.iface->desc_type + " " + nm + "_desc;\n";
-    s += "void VREK_X(codelet_" + nm + ")(planner *plnr);\n";
+    if (r.registered) s += "void VREK_X(codelet_" + nm + ")(planner *plnr);\n";
   }
   return s + "\n";
 }
@@ -61,7 +63,7 @@ std::string declarations(const Manifest &mf, const std::string &folder) {
   std::string guard = "VREK_GENERATED_" + folder + "_CODELETS_H";
   for (char &c : guard) c = char(std::toupper((unsigned char)c));
   std::string s = "// The generated codelets: kernels, descriptors and registration functions.\n#ifndef " + guard +
-                  "\n#define " + guard + "\n\n#include \"dft/codelet.h\"\n\nnamespace VREK_NS {\n\n";
+                  "\n#define " + guard + "\n\n#include \"" + folder + "/codelet.h\"\n\nnamespace VREK_NS {\n\n";
   std::string vector;
   for (const Row &r : mf.rows) {
     if (table_of(mf, r).folder != folder) continue;
@@ -81,7 +83,7 @@ std::string table_source(const Manifest &mf, const std::string &group) {
     folder = t.folder;
     s += std::string("extern const solver_table_entry ") + t.name + "[] = {\n";
     for (const Row &r : mf.rows)
-      if (r.table == std::string(t.name))
+      if (r.table == std::string(t.name) && r.registered)
         for (const Member &m : r.members) s += "    VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_" + member_name(r, m) + ")),\n";
     s += "    VREK_SOLVER_TABLE_END,\n};\n\n";
   }

@@ -35,6 +35,10 @@ struct Row {
   std::vector<Member> members;   // in table order
   const char *table;             // the codelet table the members join
   Targets targets;
+  // Whether the members join their table.  A family whose registration
+  // function has no solvers yet is written (kernels and descriptors) and
+  // tested, but has no registration functions and stays out of its table.
+  bool registered = true;
 };
 
 // A codelet table: its name, the folder of the kind that runs it (which

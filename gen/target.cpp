@@ -1,6 +1,7 @@
 // The calling conventions of the codelets and the targets that spell them.
 #include "target.h"
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -71,6 +72,16 @@ const std::vector<const Interface *> &interfaces() {
 }
 
 namespace {
+
+// Whether text names the identifier (as a whole word).
+bool mentions(const std::string &text, const std::string &name) {
+  auto word = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    bool before = at > 0 && word(text[at - 1]), after = at + name.size() < text.size() && word(text[at + name.size()]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
 
 std::string declarator(const std::string &type, const std::string &name) {
   return type + (!type.empty() && type.back() == '*' ? "" : " ") + name;
@@ -242,11 +253,19 @@ std::string Target::member(const Binding &b, const Definition &d, const std::vec
     throw std::logic_error(std::string("the ") + name() + " target spells " + (vector() ? "vector" : "scalar") +
                            " graphs only");
   const std::vector<long double> ks = constants(d, steps);
-  std::string o = signature(f, d.name) + " {\n";
-  o += constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks) + loop_tail(f) + "}\n\n";
+  const std::string code = constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks) + loop_tail(f);
+  // The smallest real-data kernels leave a table (r2hc_2 writes no
+  // imaginary part) or a pointer unused.
+  std::string unused;
+  for (const Param &p : f.params)
+    if (!mentions(code, p.name)) unused += std::string("  (void)") + p.name + ";\n";
+  std::string o = signature(f, d.name) + " {\n" + unused + code + "}\n\n";
   o += descriptor(b, d);
-  o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +
-       "_desc); }\n\n";
+  if (b.registrar)
+    o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +
+         "_desc); }\n\n";
+  else
+    o += "\n";
   return o;
 }
 

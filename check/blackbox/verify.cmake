@@ -65,8 +65,8 @@ foreach(v ${VREK_VARIANTS})
     set(acc_large 1e-13)
   endif()
 
-  # One process per group; a group whose first problem the library cannot
-  # plan yet is skipped.
+  # One process per group; a group with a problem the library cannot plan
+  # yet is skipped.
   foreach(group sizes primes layouts transposed real)
     set(args -v --verify-rounds 3)
     set(count 0)
@@ -74,9 +74,9 @@ foreach(v ${VREK_VARIANTS})
       list(APPEND args --verify ${x})
       math(EXPR count "${count} + 1")
     endforeach()
-    list(GET vrek_verify_${group} 0 probe)
+    string(REPLACE ";" "," probes "${vrek_verify_${group}}")
     vrek_verify_test(${v} ${group} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
-                     SKIP_UNLESS ${probe})
+                     SKIP_UNLESS ${probes})
   endforeach()
 
   # Quiet at verbosity 0; 20 rounds for 0; the size-1 transform is exact.
@@ -147,8 +147,10 @@ foreach(v ${VREK_VARIANTS})
     if(NOT kind STREQUAL "e00")
       list(PREPEND sizes 1)  # a redft00 of one point is not defined
     endif()
+    set(probes)
     foreach(n IN LISTS sizes)
       list(APPEND args --verify k${n}${kind})
+      list(APPEND probes k${n}${kind})
       math(EXPR count "${count} + 1")
     endforeach()
     if(kind STREQUAL "")
@@ -156,8 +158,9 @@ foreach(v ${VREK_VARIANTS})
     else()
       set(tag ${kind})
     endif()
+    string(REPLACE ";" "," probes "${probes}")
     vrek_verify_test(${v} r2r-${tag} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
-                     SKIP_UNLESS k8${kind})
+                     SKIP_UNLESS ${probes})
   endforeach()
   foreach(group r2r r2r_layouts)
     set(args -v)
