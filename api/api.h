@@ -43,6 +43,11 @@ void planner_map_flags(planner *plnr, unsigned public_flags);
 // in every case.  Null when no plan exists.
 public_plan *public_plan_create(problem *prb, int flags);
 
+// The standard configuration of a new planner: the complex, the real-data
+// and the even/odd solvers with their codelets, in this order.  The
+// threaded solvers are not part of it.
+void planner_configure(planner *plnr);
+
 // The process-wide planner, created and configured on first use.
 planner *global_planner();
 // Destroys the global planner with all its wisdom, if there is one.

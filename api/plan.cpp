@@ -1,9 +1,12 @@
-// Public plan creation and destruction, and the process-wide planner that
-// every public call shares.  The planner is a plain pointer without a lock:
-// the public calls must come from one thread at a time.
+// Public plan creation and destruction, the process-wide planner that every
+// public call shares, and the standard configuration that every new
+// planner gets from the kinds.  The planner is a plain pointer without a
+// lock: the public calls must come from one thread at a time.
 #include "api/api.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 #include "kernel/planner.h"
+#include "rdft/rdft.h"
+#include "reodft/reodft.h"
 
 namespace VREK_NS {
 namespace {
@@ -11,6 +14,12 @@ namespace {
 planner *the_planner = nullptr;
 
 }  // namespace
+
+void planner_configure(planner *plnr) {
+  dft_solvers_register(plnr);
+  rdft_solvers_register(plnr);
+  reodft_solvers_register(plnr);
+}
 
 planner *global_planner() {
   if (!the_planner) {

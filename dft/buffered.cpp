@@ -6,7 +6,7 @@
 
 #include "dft/buffered.h"
 #include "dft/dft.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 

@@ -5,7 +5,7 @@
 // only: the vector codelets, which scalar builds therefore refuse in wisdom).
 #include "codelet_tables.h"
 #include "dft/codelet.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 
 namespace VREK_NS {
 namespace {

@@ -1,5 +1,7 @@
 #include "dft/ct.h"
 
+#include <utility>
+
 #include "dft/scratch.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
@@ -8,102 +10,103 @@ namespace VREK_NS {
 
 // ------------------------------------------------------------ the framework
 
-ct_plan::~ct_plan() {
-  plan_destroy(cld);
-  stride_table_destroy(tab1);
-  stride_table_destroy(tab2);
-}
-
 void ct_plan::do_awake(int flag) {
-  plan_awake(cld, flag);
+  plan_awake(cld.get(), flag);
   twiddle_awake(flag, &td, slv->desc->program, r * m, r, m);
 }
 
 void ct_plan::print(printer *p) const {
   const dft_twiddle_desc *d = slv->desc;
   p->print("(%s-%d/%d%v \"%s\"%(%p%))", slv->name, r, twiddle_length(r, d->program), vl,
-           d->name, cld);
-}
-
-solver *ct_solver_create(ct_codelet k, const dft_twiddle_desc *desc, const char *name,
-                         const ct_variant *variant) {
-  return new ct_solver(k, desc, name, variant);
-}
-
-plan *ct_solver::make_plan(const problem *p, planner *plnr) const {
-  return dft_ct_make_plan(this, p, plnr, variant);
+           d->name, cld.get());
 }
 
 int ct_split_is_poor(int min_n, int n, int r) {
   return n <= min_n || (n > 0 && (n & (n - 1)) == 0 && n / r <= 4);
 }
 
-int dft_ct_applicable(const ct_solver *s, const problem *p_) {
+int dft_ct_applicable(const dft_ct_solver *s, const problem *p_) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   return p->sz->rnk == 1 && p->vecsz->rnk <= 1 && p->sz->dims[0].n % s->desc->radix == 0;
 }
 
-plan *dft_ct_make_plan(const ct_solver *s, const problem *p_, planner *plnr,
-                       const ct_variant *variant) {
-  if (!variant->applicable(s, p_, plnr)) return nullptr;
+plan *dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
+  if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
-  const int r = s->desc->radix, m = d.n / r;
+  const int r = desc->radix, m = d.n / r;
 
-  plan *cld = planner_make_plan_consuming(plnr, variant->child_problem(s, p));
+  plan_ptr cld = plan_child(plnr, child_problem(p));
   if (!cld) return nullptr;
 
-  ct_plan *pln = variant->plan_create();
-  pln->slv = s;
-  pln->cld = static_cast<dft_plan *>(cld);
-  pln->codelet = s->codelet;
+  plan_handle<ct_plan> pln = plan_create();
+  pln->slv = this;
+  pln->cld = plan_cast<dft_plan>(std::move(cld));
   pln->r = r;
   pln->m = m;
   pln->is = d.is;
   pln->os = d.os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
-  variant->finish(pln);
-  return pln;
+  finish(pln.get(), plnr);
+  return pln.release();
 }
 
-problem *dft_dit_child_problem(const ct_solver *s, const dft_problem *p) {
+problem_ptr dft_ct_solver::child_problem(const dft_problem *p) const {
+  return dft_dit_child_problem(this, p);
+}
+
+problem_ptr dft_dit_child_problem(const dft_ct_solver *s, const dft_problem *p) {
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
-  tensor *radix = tensor_create_1d(r, d.is, m * d.os);
-  tensor *vecsz = tensor_append(radix, p->vecsz);
-  tensor_destroy(radix);
-  return dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os), vecsz, p->ri, p->ii,
-                                      p->ro, p->io);
+  const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
+  return problem_ptr(dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                                  tensor_append(radix.get(), p->vecsz), p->ri,
+                                                  p->ii, p->ro, p->io));
 }
 
 namespace {
 
 int traits_vl(const ct_plan *pln) { return pln->slv->desc->traits->vl; }
 
-int twiddle_ok(const ct_solver *s, const real *rio, const real *iio, int ios, int vs, int m,
+int twiddle_ok(const dft_ct_solver *s, const real *rio, const real *iio, int ios, int vs, int m,
                int dist, const planner *plnr) {
   const dft_twiddle_desc *d = s->desc;
   return d->traits->test(d, rio, iio, ios, vs, m, dist, plnr);
+}
+
+// The codelet's counts for (vl m / traits vl) steps, plus the child's.
+void dit_counts(ct_plan *pln) {
+  op_counts_madd((pln->vl * pln->m) / traits_vl(pln), &pln->slv->desc->ops, &pln->cld->ops,
+                 &pln->ops);
 }
 
 // The probe address of a buffer that does not exist yet: 16-byte aligned,
 // never written.
 alignas(16) real buffer_probe[2];
 
+}  // namespace
+
 // ------------------------------------------------------------------ dft-dit
 
+namespace {
+
 struct dit_plan final : ct_plan {
+  explicit dit_plan(dft_twiddle_codelet c) : k(c) {}
+
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld->apply(ri, ii, ro, io);
-    const dft_twiddle_codelet k = codelet.twiddle;
+    const dft_twiddle_codelet k = this->k;
     const real *W = td->W;
+    const int *t = tab1.get();
     const std::ptrdiff_t ovs = this->ovs;
-    for (int v = 0, n = vl; v < n; ++v) k(ro + v * ovs, io + v * ovs, W, tab1, m, os);
+    for (int v = 0, n = vl; v < n; ++v) k(ro + v * ovs, io + v * ovs, W, t, m, os);
   }
+
+  const dft_twiddle_codelet k;
 };
 
-int dit_applicable_basic(const ct_solver *s, const problem *p_, const planner *plnr) {
+int dit_applicable_basic(const dft_ct_solver *s, const problem *p_, const planner *plnr) {
   if (!dft_ct_applicable(s, p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -114,20 +117,31 @@ int dit_applicable_basic(const ct_solver *s, const problem *p_, const planner *p
          twiddle_ok(s, p->ro + ovs, p->io + ovs, m * d.os, 0, m, d.os, plnr);
 }
 
-int dit_applicable(const ct_solver *s, const problem *p_, const planner *plnr) {
-  if (!dit_applicable_basic(s, p_, plnr)) return 0;
+}  // namespace
+
+int dft_dit_solver::applicable(const problem *p_, const planner *plnr) const {
+  if (!dit_applicable_basic(this, p_, plnr)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;
   if (plnr->planner_flags & PRUNE_POOR) {
-    if (ct_split_is_poor(16, p->sz->dims[0].n, s->desc->radix)) return 0;
+    if (ct_split_is_poor(16, p->sz->dims[0].n, desc->radix)) return 0;
     if ((plnr->planner_flags & PRUNE_UNTHREADED) && plnr->nthr > 1) return 0;
   }
   return 1;
 }
 
-ct_plan *dit_plan_create() { return new dit_plan; }
+plan_handle<ct_plan> dft_dit_solver::plan_create() const {
+  return plan_handle<ct_plan>(new dit_plan(codelet));
+}
+
+void dft_dit_solver::finish(ct_plan *pln, const planner *) const {
+  pln->tab1.reset(stride_table_create(pln->r, pln->m * pln->os));
+  dit_counts(pln);
+}
 
 // --------------------------------------------------------------- dft-ditbuf
+
+namespace {
 
 constexpr int ditbuf_batch = 4;
 
@@ -156,6 +170,8 @@ inline void ditbuf_scatter(const real *__restrict bb, real *cr, real *ci, int r,
 }
 
 struct ditbuf_plan final : ct_plan {
+  explicit ditbuf_plan(dft_twiddle_codelet c) : k(c) {}
+
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld->apply(ri, ii, ro, io);
     apply_scratch<8 * ditbuf_stack_radix> buf(static_cast<std::size_t>(8) * r);
@@ -166,8 +182,8 @@ struct ditbuf_plan final : ct_plan {
   void columns(real *ro, real *io, real *buf) const {
     const int r = this->r, m = this->m, vl = this->vl;
     const std::ptrdiff_t os = this->os, cs = this->ios, ovs = this->ovs;
-    const dft_twiddle_codelet k = codelet.twiddle;
-    const stride_table t = tab2;
+    const dft_twiddle_codelet k = this->k;
+    const int *t = tab2.get();
     const real *const W0 = td->W;
     const std::ptrdiff_t bs = 2 * static_cast<std::ptrdiff_t>(r);
 
@@ -192,105 +208,121 @@ struct ditbuf_plan final : ct_plan {
       }
     }
   }
+
+  const dft_twiddle_codelet k;
 };
 
-int ditbuf_applicable_basic(const ct_solver *s, const problem *p_, const planner *plnr) {
-  if (!dft_ct_applicable(s, p_)) return 0;
-  const dft_problem *p = static_cast<const dft_problem *>(p_);
-  const int r = s->desc->radix, m = p->sz->dims[0].n / r;
-  const real *b = buffer_probe;
-  if (m >= ditbuf_batch && !twiddle_ok(s, b, b + 1, 2, 0, ditbuf_batch, 2 * r, plnr)) return 0;
-  return twiddle_ok(s, b, b + 1, 2, 0, m % ditbuf_batch, 2 * r, plnr);
-}
+class ditbuf_solver final : public dft_ct_solver {
+ public:
+  ditbuf_solver(dft_twiddle_codelet k, const dft_twiddle_desc *d)
+      : dft_ct_solver("dft-ditbuf", d), codelet(k) {}
 
-int ditbuf_applicable(const ct_solver *s, const problem *p_, const planner *plnr) {
-  if (!ditbuf_applicable_basic(s, p_, plnr)) return 0;
-  const dft_problem *p = static_cast<const dft_problem *>(p_);
-  if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;
-  if ((plnr->planner_flags & PRUNE_POOR) &&
-      ct_split_is_poor(512, p->sz->dims[0].n, s->desc->radix))
-    return 0;
-  return 1;
-}
-
-void ditbuf_finish(ct_plan *pln) {
-  pln->ios = pln->m * pln->os;
-  pln->tab2 = stride_table_create(pln->r, 2);
-  op_counts_madd((pln->vl * pln->m) / traits_vl(pln), &pln->slv->desc->ops, &pln->cld->ops,
-                 &pln->ops);
-  pln->ops.other += 4 * pln->r * pln->m * pln->vl;
-}
-
-ct_plan *ditbuf_plan_create() { return new ditbuf_plan; }
-
-// ----------------------------------------------------------------- dft-ditf
-
-struct ditf_plan final : ct_plan {
-  void apply(real *ri, real *ii, real *, real *) override {
-    codelet.square(ri, ii, td->W, tab1, tab2, m, is);
-    cld->apply(ri, ii, ri, ii);
+ private:
+  int applicable_basic(const problem *p_, const planner *plnr) const {
+    if (!dft_ct_applicable(this, p_)) return 0;
+    const dft_problem *p = static_cast<const dft_problem *>(p_);
+    const int r = desc->radix, m = p->sz->dims[0].n / r;
+    const real *b = buffer_probe;
+    if (m >= ditbuf_batch && !twiddle_ok(this, b, b + 1, 2, 0, ditbuf_batch, 2 * r, plnr)) return 0;
+    return twiddle_ok(this, b, b + 1, 2, 0, m % ditbuf_batch, 2 * r, plnr);
   }
+
+  int applicable(const problem *p_, const planner *plnr) const override {
+    if (!applicable_basic(p_, plnr)) return 0;
+    const dft_problem *p = static_cast<const dft_problem *>(p_);
+    if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;
+    if ((plnr->planner_flags & PRUNE_POOR) && ct_split_is_poor(512, p->sz->dims[0].n, desc->radix))
+      return 0;
+    return 1;
+  }
+
+  plan_handle<ct_plan> plan_create() const override {
+    return plan_handle<ct_plan>(new ditbuf_plan(codelet));
+  }
+
+  // As dft-dit, with the second stride table (r, 2) of the buffer and four
+  // moves per real counted as other operations.
+  void finish(ct_plan *pln, const planner *) const override {
+    pln->ios = pln->m * pln->os;
+    pln->tab2.reset(stride_table_create(pln->r, 2));
+    dit_counts(pln);
+    pln->ops.other += 4 * pln->r * pln->m * pln->vl;
+  }
+
+  const dft_twiddle_codelet codelet;
 };
-
-int ditf_applicable(const ct_solver *s, const problem *p_, const planner *plnr) {
-  if (!dft_ct_applicable(s, p_)) return 0;
-  const dft_problem *p = static_cast<const dft_problem *>(p_);
-  const tensor_dim &d = p->sz->dims[0];
-  const int r = s->desc->radix, m = d.n / r;
-  if (p->ri != p->ro || p->vecsz->rnk != 1) return 0;
-  const tensor_dim &v = p->vecsz->dims[0];
-  if (!(v.n == r && v.is == d.os && d.is == r * v.is && v.os == d.n * v.is)) return 0;
-  return twiddle_ok(s, p->ri, p->ii, v.os, v.is, m, d.is, plnr);
-}
-
-problem *ditf_child_problem(const ct_solver *s, const dft_problem *p) {
-  const tensor_dim &d = p->sz->dims[0];
-  const tensor_dim &v = p->vecsz->dims[0];
-  const int r = s->desc->radix, m = d.n / r;
-  return dft_problem_create_consuming(tensor_create_1d(m, d.is, d.is),
-                                      tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is), p->ro,
-                                      p->io, p->ro, p->io);
-}
-
-void ditf_finish(ct_plan *pln) {
-  pln->tab1 = stride_table_create(pln->r, pln->ovs);
-  pln->tab2 = stride_table_create(pln->r, pln->ivs);
-  op_counts_madd(pln->m / traits_vl(pln), &pln->slv->desc->ops, &pln->cld->ops, &pln->ops);
-}
-
-ct_plan *ditf_plan_create() { return new ditf_plan; }
-
-const ct_variant dit_variant = {dit_plan_create, dft_dit_child_problem, dft_dit_finish,
-                                dit_applicable};
-const ct_variant ditbuf_variant = {ditbuf_plan_create, dft_dit_child_problem, ditbuf_finish,
-                                   ditbuf_applicable};
-const ct_variant ditf_variant = {ditf_plan_create, ditf_child_problem, ditf_finish,
-                                 ditf_applicable};
 
 }  // namespace
 
-void dft_dit_finish(ct_plan *pln) {
-  pln->tab1 = stride_table_create(pln->r, pln->m * pln->os);
-  op_counts_madd((pln->vl * pln->m) / traits_vl(pln), &pln->slv->desc->ops, &pln->cld->ops,
-                 &pln->ops);
-}
+// ----------------------------------------------------------------- dft-ditf
+
+namespace {
+
+struct ditf_plan final : ct_plan {
+  explicit ditf_plan(dft_ditf_codelet c) : k(c) {}
+
+  void apply(real *ri, real *ii, real *, real *) override {
+    k(ri, ii, td->W, tab1.get(), tab2.get(), m, is);
+    cld->apply(ri, ii, ri, ii);
+  }
+
+  const dft_ditf_codelet k;
+};
+
+class ditf_solver final : public dft_ct_solver {
+ public:
+  ditf_solver(dft_ditf_codelet k, const dft_twiddle_desc *d)
+      : dft_ct_solver("dft-ditf", d), codelet(k) {}
+
+ private:
+  int applicable(const problem *p_, const planner *plnr) const override {
+    if (!dft_ct_applicable(this, p_)) return 0;
+    const dft_problem *p = static_cast<const dft_problem *>(p_);
+    const tensor_dim &d = p->sz->dims[0];
+    const int r = desc->radix, m = d.n / r;
+    if (p->ri != p->ro || p->vecsz->rnk != 1) return 0;
+    const tensor_dim &v = p->vecsz->dims[0];
+    if (!(v.n == r && v.is == d.os && d.is == r * v.is && v.os == d.n * v.is)) return 0;
+    return twiddle_ok(this, p->ri, p->ii, v.os, v.is, m, d.is, plnr);
+  }
+
+  // The m-point transforms of the rows, in place on the output.
+  problem_ptr child_problem(const dft_problem *p) const override {
+    const tensor_dim &d = p->sz->dims[0];
+    const tensor_dim &v = p->vecsz->dims[0];
+    const int r = desc->radix, m = d.n / r;
+    return problem_ptr(dft_problem_create_consuming(
+        tensor_create_1d(m, d.is, d.is), tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is), p->ro,
+        p->io, p->ro, p->io));
+  }
+
+  plan_handle<ct_plan> plan_create() const override {
+    return plan_handle<ct_plan>(new ditf_plan(codelet));
+  }
+
+  // Point and row stride tables of the loop's strides; the codelet's counts
+  // for every block plus the child's.
+  void finish(ct_plan *pln, const planner *) const override {
+    pln->tab1.reset(stride_table_create(pln->r, pln->ovs));
+    pln->tab2.reset(stride_table_create(pln->r, pln->ivs));
+    op_counts_madd(pln->m / traits_vl(pln), &pln->slv->desc->ops, &pln->cld->ops, &pln->ops);
+  }
+
+  const dft_ditf_codelet codelet;
+};
+
+}  // namespace
 
 solver *dft_dit_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc) {
-  ct_codelet c;
-  c.twiddle = k;
-  return ct_solver_create(c, desc, "dft-dit", &dit_variant);
+  return new dft_dit_solver(k, desc);
 }
 
 solver *dft_ditbuf_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc) {
-  ct_codelet c;
-  c.twiddle = k;
-  return ct_solver_create(c, desc, "dft-ditbuf", &ditbuf_variant);
+  return new ditbuf_solver(k, desc);
 }
 
 solver *dft_ditf_solver_create(dft_ditf_codelet k, const dft_twiddle_desc *desc) {
-  ct_codelet c;
-  c.square = k;
-  return ct_solver_create(c, desc, "dft-ditf", &ditf_variant);
+  return new ditf_solver(k, desc);
 }
 
 }  // namespace VREK_NS

@@ -21,19 +21,15 @@ struct dft_direct_solver final : solver {
 };
 
 struct dft_direct_plan final : dft_plan {
-  ~dft_direct_plan() override {
-    stride_table_destroy(is);
-    stride_table_destroy(os);
-  }
   void apply(real *ri, real *ii, real *ro, real *io) override {
-    codelet(ri, ii, ro, io, is, os, vl, ivs, ovs);
+    codelet(ri, ii, ro, io, is.get(), os.get(), vl, ivs, ovs);
   }
   void print(printer *p) const override {
     p->print("(dft-direct-%d%v \"%s\")", slv->desc->size, vl, slv->desc->name);
   }
 
-  stride_table is = nullptr;
-  stride_table os = nullptr;
+  stride_table_ptr is;
+  stride_table_ptr os;
   int vl = 1;
   int ivs = 0, ovs = 0;
   dft_direct_codelet codelet = nullptr;
@@ -61,8 +57,8 @@ plan *dft_direct_solver::make_plan(const problem *p_, planner *plnr) const {
   dft_direct_plan *pln = new dft_direct_plan;
   const tensor_dim &dim = p->sz->dims[0];
   pln->codelet = codelet;
-  pln->is = stride_table_create(dim.n, dim.is);
-  pln->os = stride_table_create(dim.n, dim.os);
+  pln->is.reset(stride_table_create(dim.n, dim.is));
+  pln->os.reset(stride_table_create(dim.n, dim.os));
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   pln->slv = this;
   op_counts_zero(&pln->ops);

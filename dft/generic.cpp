@@ -2,10 +2,11 @@
 // prime factor of n, for factors no codelet covers.  A child computes the r
 // transforms of size n / r; each output column is then combined by a direct
 // O(r^2) sum with twiddle factors.
+#include <utility>
+
 #include "dft/dft.h"
 #include "dft/scratch.h"
 #include "dft/solvers.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
 #include "kernel/print.h"
@@ -26,11 +27,6 @@ struct generic_solver final : solver {
 };
 
 struct generic_plan final : dft_plan {
-  ~generic_plan() override { plan_destroy(cld); }
-  void do_awake(int flag) override {
-    plan_awake(cld, flag);
-    twiddle_awake(flag, &td, generic_program, r * m, r, m);
-  }
 
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld->apply(ri, ii, ro, io);
@@ -66,13 +62,19 @@ struct generic_plan final : dft_plan {
     }
   }
 
-  void print(printer *p) const override { p->print("(dft-generic-dit-%d%(%p%))", r, cld); }
+  void print(printer *p) const override { p->print("(dft-generic-dit-%d%(%p%))", r, cld.get()); }
 
-  dft_plan *cld = nullptr;
+  plan_handle<dft_plan> cld;
   twiddle_table *td = nullptr;
   int os = 0;
   int r = 0;
   int m = 0;
+
+ protected:
+  void do_awake(int flag) override {
+    plan_awake(cld.get(), flag);
+    twiddle_awake(flag, &td, generic_program, r * m, r, m);
+  }
 };
 
 int applicable(const problem *p_, const planner *plnr) {
@@ -87,12 +89,11 @@ int applicable(const problem *p_, const planner *plnr) {
 
 }  // namespace
 
-plan *dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
+plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
   const tensor_dim &d = p->sz->dims[0];
-  return planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                         tensor_create_1d(r, d.is, m * d.os), p->ri, p->ii, p->ro,
-                                         p->io));
+  return plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                                       tensor_create_1d(r, d.is, m * d.os), p->ri,
+                                                       p->ii, p->ro, p->io));
 }
 
 namespace {
@@ -103,11 +104,11 @@ plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
 
-  plan *cld = dft_plan_decimated(plnr, p, r, m);
+  plan_ptr cld = dft_plan_decimated(plnr, p, r, m);
   if (!cld) return nullptr;
 
   generic_plan *pln = new generic_plan;
-  pln->cld = static_cast<dft_plan *>(cld);
+  pln->cld = plan_cast<dft_plan>(std::move(cld));
   pln->os = d.os;
   pln->r = r;
   pln->m = m;
@@ -116,7 +117,7 @@ plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
   column.add = column.mul = 4.0 * r * (r - 1);
   column.fma = 0;
   column.other = 4.0 * r * r - 2.0 * r + 2;
-  op_counts_madd(m, &column, &cld->ops, &pln->ops);
+  op_counts_madd(m, &column, &pln->cld->ops, &pln->ops);
   return pln;
 }
 

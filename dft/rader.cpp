@@ -6,11 +6,11 @@
 // r-point butterflies are such convolutions, with the column twiddles folded
 // into the reordering.
 #include <cstdint>
+#include <utility>
 
 #include "dft/dft.h"
 #include "dft/scratch.h"
 #include "dft/solvers.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
 #include "kernel/print.h"
@@ -22,7 +22,7 @@ namespace VREK_NS {
 namespace {
 
 // Column twiddle tables of dft-rader-dit, keyed (m, r, g).
-rader_table_list rader_twiddles = nullptr;
+rader_table_list rader_twiddles;
 
 inline int mul_mod(int a, int b, int p) {
   return static_cast<int>(static_cast<std::int64_t>(a) * b % p);
@@ -72,22 +72,6 @@ struct rader_dit_solver final : solver {
 // The Rader step of prime size n with strides is and os, working from a
 // buffer of the n - 1 reordered inputs.
 struct rader_plan : dft_plan {
-  ~rader_plan() override {
-    plan_destroy(cld_omega);
-    plan_destroy(cld2);
-    plan_destroy(cld1);
-  }
-  void do_awake(int flag) override { rader_awake(flag); }
-
-  void rader_awake(int flag) {
-    plan_awake(cld1, flag);
-    plan_awake(cld2, flag);
-    if (!flag)
-      rader_omega_release(&omega);
-    else if (!omega)
-      omega = rader_omega_acquire(cld_omega, n, ginv);
-  }
-
   // With b holding the reordered inputs x[g^k] and (x0r, x0i) = x[0], the
   // transform of the n points at (ro, io) + k os.  Convolution by the
   // transform of b times the transformed table, inverted as the forward
@@ -117,18 +101,31 @@ struct rader_plan : dft_plan {
   }
 
   void print_head(printer *p, const char *name) const {
-    p->print("(%s-%d%ois=%oos=%(%p%)", name, n, is, os, cld1);
-    if (cld2 != cld1) p->print("%(%p%)", cld2);
-    if (cld_omega != cld1 && cld_omega != cld2) p->print("%(%p%)", cld_omega);
+    p->print("(%s-%d%ois=%oos=%(%p%)", name, n, is, os, cld1.get());
+    if (cld2 != cld1) p->print("%(%p%)", cld2.get());
+    if (cld_omega != cld1 && cld_omega != cld2) p->print("%(%p%)", cld_omega.get());
   }
 
-  dft_plan *cld1 = nullptr;  // size n - 1: buffer to output
-  dft_plan *cld2 = nullptr;  // size n - 1: output to buffer
-  real *omega = nullptr;     // the transformed table, while awake
+  // Destroyed in reverse: the omega child, the second, the first.
+  plan_handle<dft_plan> cld1;  // size n - 1: buffer to output
+  plan_handle<dft_plan> cld2;  // size n - 1: output to buffer
+  real *omega = nullptr;       // the transformed table, while awake
   int n = 0;
   int g = 0, ginv = 0;
   int is = 0, os = 0;
-  dft_plan *cld_omega = nullptr;  // transforms the table at wake time
+  plan_handle<dft_plan> cld_omega;  // transforms the table at wake time
+
+ protected:
+  void do_awake(int flag) override { rader_awake(flag); }
+
+  void rader_awake(int flag) {
+    plan_awake(cld1.get(), flag);
+    plan_awake(cld2.get(), flag);
+    if (!flag)
+      rader_omega_release(&omega);
+    else if (!omega)
+      omega = rader_omega_acquire(cld_omega.get(), dft_transform_interleaved, n, ginv);
+  }
 };
 
 struct dft_rader_plan final : rader_plan {
@@ -153,23 +150,6 @@ struct dft_rader_plan final : rader_plan {
 };
 
 struct rader_dit_plan final : rader_plan {
-  ~rader_dit_plan() override { plan_destroy(cld); }
-
-  void do_awake(int flag) override {
-    plan_awake(cld, flag);
-    if (flag) {
-      W = rader_table_find(m, n, g, &rader_twiddles);
-      if (!W) {
-        W = make_twiddles();
-        rader_table_insert(m, n, g, W, &rader_twiddles);
-      }
-    } else {
-      rader_table_release(W, &rader_twiddles);
-      W = nullptr;
-    }
-    rader_awake(flag);
-  }
-
   // Entry i (r - 1) + j: the twiddle of point g^j in column i.
   real *make_twiddles() const {
     const int r = n, nn = r * m;
@@ -205,57 +185,68 @@ struct rader_dit_plan final : rader_plan {
 
   void print(printer *p) const override {
     print_head(p, "dft-rader-dit");
-    p->print("%(%p%))", cld);
+    p->print("%(%p%))", cld.get());
   }
 
-  dft_plan *cld = nullptr;  // the decimation-in-time child
-  real *W = nullptr;        // column twiddles, while awake
-  int dit_os = 0;           // the problem's output stride
+  plan_handle<dft_plan> cld;  // the decimation-in-time child, destroyed first
+  real *W = nullptr;          // column twiddles, while awake
+  int dit_os = 0;             // the problem's output stride
   int m = 0;
+
+ protected:
+  void do_awake(int flag) override {
+    plan_awake(cld.get(), flag);
+    if (flag) {
+      W = rader_table_find(m, n, g, &rader_twiddles);
+      if (!W) {
+        W = make_twiddles();
+        rader_table_insert(m, n, g, W, &rader_twiddles);
+      }
+    } else {
+      rader_table_release(W, &rader_twiddles);
+      W = nullptr;
+    }
+    rader_awake(flag);
+  }
 };
 
 // Plans the children of a Rader step of prime size p in place along the
 // output (ro, io) + k os.  The output side of the children is marked for
 // mark_stride, the step between the columns it runs at.
-int rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, real *ro, real *io,
-                        int mark_stride) {
-  real *buf = kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1));
+bool rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, real *ro, real *io,
+                         int mark_stride) {
+  const kernel_array<real> scratch(kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1)));
+  real *buf = scratch.get();
   real *cro = misalign_mark(ro + os, mark_stride), *cio = misalign_mark(io + os, mark_stride);
 
-  plan *cld1 = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, os), tensor_create_0d(), buf,
-                                         buf + 1, cro, cio));
-  plan *cld2 = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, os, 2), tensor_create_0d(), cro,
-                                         cio, buf, buf + 1));
+  plan_ptr cld1 = plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, os),
+                                                                tensor_create_0d(), buf, buf + 1,
+                                                                cro, cio));
+  plan_ptr cld2 = plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, os, 2),
+                                                                tensor_create_0d(), cro, cio, buf,
+                                                                buf + 1));
   // The table's transform runs once per wake: costed from its counts.
   plnr->planner_flags |= ESTIMATE;
-  plan *cld_omega = planner_make_plan_consuming(
+  plan_ptr cld_omega = plan_child(
       plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, 2), tensor_create_0d(), buf,
                                          buf + 1, buf, buf + 1));
-  kernel_free(buf);
-  if (!cld1 || !cld2 || !cld_omega) {
-    plan_destroy(cld_omega);
-    plan_destroy(cld2);
-    plan_destroy(cld1);
-    return 0;
-  }
+  if (!cld1 || !cld2 || !cld_omega) return false;
 
-  pln->cld1 = static_cast<dft_plan *>(cld1);
-  pln->cld2 = static_cast<dft_plan *>(cld2);
-  pln->cld_omega = static_cast<dft_plan *>(cld_omega);
+  op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);
+  pln->ops.add += 2.0 * p + 2;
+  pln->ops.mul += 4.0 * p - 4;
+  pln->ops.other += 14.0 * p - 8;
+
+  pln->cld1 = plan_cast<dft_plan>(std::move(cld1));
+  pln->cld2 = plan_cast<dft_plan>(std::move(cld2));
+  pln->cld_omega = plan_cast<dft_plan>(std::move(cld_omega));
   pln->omega = nullptr;
   pln->n = p;
   pln->is = is;
   pln->os = os;
   pln->g = primitive_root(p);
   pln->ginv = power_mod(pln->g, p - 2, p);
-
-  op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);
-  pln->ops.add += 2.0 * p + 2;
-  pln->ops.mul += 4.0 * p - 4;
-  pln->ops.other += 14.0 * p - 8;
-  return 1;
+  return true;
 }
 
 int applicable_rank1(const problem *p_, const planner *plnr) {
@@ -271,12 +262,9 @@ plan *rader_solver::make_plan(const problem *p_, planner *plnr) const {
   const tensor_dim &d = p->sz->dims[0];
   if (!is_prime(d.n)) return nullptr;
 
-  dft_rader_plan *pln = new dft_rader_plan;
-  if (!rader_make_children(pln, plnr, d.n, d.is, d.os, p->ro, p->io, 0)) {
-    delete pln;
-    return nullptr;
-  }
-  return pln;
+  plan_handle<dft_rader_plan> pln(new dft_rader_plan);
+  if (!rader_make_children(pln.get(), plnr, d.n, d.is, d.os, p->ro, p->io, 0)) return nullptr;
+  return pln.release();
 }
 
 plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
@@ -287,18 +275,14 @@ plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
   const int r = first_divisor(d.n), m = d.n / r;
 
   // A copy when n is prime.
-  plan *cld = dft_plan_decimated(plnr, p, r, m);
+  plan_ptr cld = dft_plan_decimated(plnr, p, r, m);
   if (!cld) return nullptr;
 
   // The Rader step runs in place down every column: its children, planned
   // at column 0, also run at the offsets of the other columns.
-  rader_dit_plan *pln = new rader_dit_plan;
-  if (!rader_make_children(pln, plnr, r, m * d.os, m * d.os, p->ro, p->io, d.os)) {
-    plan_destroy(cld);
-    delete pln;
+  plan_handle<rader_dit_plan> pln(new rader_dit_plan);
+  if (!rader_make_children(pln.get(), plnr, r, m * d.os, m * d.os, p->ro, p->io, d.os))
     return nullptr;
-  }
-  pln->cld = static_cast<dft_plan *>(cld);
   pln->W = nullptr;
   pln->dit_os = d.os;
   pln->m = m;
@@ -307,10 +291,15 @@ plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
   pln->ops.mul += 4.0 * r - 4;
   op_counts column = pln->ops;
   op_counts_madd(m, &column, &cld->ops, &pln->ops);
-  return pln;
+  pln->cld = plan_cast<dft_plan>(std::move(cld));
+  return pln.release();
 }
 
 }  // namespace
+
+void dft_transform_interleaved(plan *pln, real *W) {
+  static_cast<dft_plan *>(pln)->apply(W, W + 1, W, W + 1);
+}
 
 void VREK_X(dft_rader_register)(planner *plnr) {
   solver_register(plnr, new rader_solver);

@@ -3,7 +3,7 @@
 // chosen when planning: element swaps along the problem's own strides, the
 // buffer method over the gcd of the sides, or cycle following.
 #include "dft/dft.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/transpose.h"

@@ -3,7 +3,7 @@
 // strides, running through the vl complex values of each element.  The way
 // to transpose is chosen when planning, as for single values.
 #include "dft/dft.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/transpose.h"

@@ -50,6 +50,13 @@ T *kernel_new_array(std::size_t n) {
   return static_cast<T *>(kernel_malloc(n * sizeof(T)));
 }
 
+// Owns a block of the library allocator.
+struct kernel_free_deleter {
+  void operator()(void *p) const { kernel_free(p); }
+};
+template <typename T>
+using kernel_array = std::unique_ptr<T[], kernel_free_deleter>;
+
 // Records allocated with new take their memory from the library allocator.
 struct kernel_object {
   static void *operator new(std::size_t n) { return kernel_malloc(n); }

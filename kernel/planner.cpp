@@ -5,6 +5,7 @@
 #include "kernel/planner.h"
 
 #include <cstring>
+#include <utility>
 
 #include "kernel/timer.h"
 
@@ -55,16 +56,35 @@ unsigned rehash_size(unsigned count) {
   return static_cast<unsigned>(next_prime(static_cast<int>(k + k / 8 + 1)));
 }
 
-plan *invoke_solver(planner *plnr, const problem *p, const solver *s, unsigned flags) {
-  uint32_t problem_flags = plnr->problem_flags;
-  int nthr = plnr->nthr;
-  uint16_t planner_flags = plnr->planner_flags;
+// Saves the problem flags, the thread count and the planner flags, and
+// restores them when it goes: a solver may change all three for the
+// children it plans.
+class planner_state_guard {
+ public:
+  explicit planner_state_guard(planner *p)
+      : plnr_(p), problem_flags_(p->problem_flags), nthr_(p->nthr), planner_flags_(p->planner_flags) {}
+  ~planner_state_guard() {
+    plnr_->problem_flags = problem_flags_;
+    plnr_->nthr = nthr_;
+    plnr_->planner_flags = planner_flags_;
+  }
+  planner_state_guard(const planner_state_guard &) = delete;
+  planner_state_guard &operator=(const planner_state_guard &) = delete;
+
+ private:
+  planner *plnr_;
+  uint32_t problem_flags_;
+  int nthr_;
+  uint16_t planner_flags_;
+};
+
+// The solver's plan for the problem under the planner flags given; the
+// planner's state is as before afterwards.
+plan_ptr invoke_solver(planner *plnr, const problem *p, const solver *s, unsigned flags) {
+  planner_state_guard state(plnr);
   plnr->planner_flags = static_cast<uint16_t>(flags);
-  plan *pln = s->make_plan(p, plnr);
-  plan_made_by(pln, s);
-  plnr->problem_flags = problem_flags;
-  plnr->nthr = nthr;
-  plnr->planner_flags = planner_flags;
+  plan_ptr pln(s->make_plan(p, plnr));
+  plan_made_by(pln.get(), s);
   return pln;
 }
 
@@ -72,14 +92,12 @@ plan *invoke_solver(planner *plnr, const problem *p, const solver *s, unsigned f
 // PRUNED_FIRST_PASS asks for one and in an unpruned pass when that found
 // nothing.  The first candidate is costed only when a second one arrives;
 // ties keep the earlier.
-plan *search(planner *plnr, const problem *p, int *winner) {
+plan_ptr search(planner *plnr, const problem *p, int *winner) {
   *winner = -1;
   const unsigned flags = plnr->planner_flags;
   if (flags & LOOKUP_ONLY) return nullptr;
-  const uint32_t problem_flags = plnr->problem_flags;
-  const int nthr = plnr->nthr;
 
-  plan *best = nullptr;
+  plan_ptr best;
   bool best_costed = false;
   for (int pass = 0; pass < 2; ++pass) {
     unsigned pass_flags;
@@ -92,30 +110,23 @@ plan *search(planner *plnr, const problem *p, int *winner) {
       pass_flags = flags;
     }
     for (unsigned i = 0; i < plnr->nsolvers; ++i) {
-      plnr->planner_flags = static_cast<uint16_t>(pass_flags);
-      plan *pln = plnr->registry[i].slv->make_plan(p, plnr);
-      plan_made_by(pln, plnr->registry[i].slv);
-      plnr->problem_flags = problem_flags;
-      plnr->nthr = nthr;
-      plnr->planner_flags = static_cast<uint16_t>(flags);
+      plan_ptr pln = invoke_solver(plnr, p, plnr->registry[i].slv, pass_flags);
       if (!pln) continue;
       if (!best) {
-        best = pln;
+        best = std::move(pln);
         *winner = static_cast<int>(i);
         continue;
       }
       if (!best_costed) {
-        planner_evaluate_plan(plnr, best, p);
-        if (plnr->hook) plnr->hook(best, p, 0);
+        planner_evaluate_plan(plnr, best.get(), p);
+        if (plnr->hook) plnr->hook(best.get(), p, 0);
         best_costed = true;
       }
-      planner_evaluate_plan(plnr, pln, p);
-      if (plnr->hook) plnr->hook(pln, p, 0);
-      if (pln->cost >= best->cost) {
-        plan_destroy(pln);
-      } else {
-        plan_destroy(best);
-        best = pln;
+      planner_evaluate_plan(plnr, pln.get(), p);
+      if (plnr->hook) plnr->hook(pln.get(), p, 0);
+      // The loser goes with its handle; a tie keeps the earlier.
+      if (!(pln->cost >= best->cost)) {
+        best = std::move(pln);
         *winner = static_cast<int>(i);
       }
     }
@@ -311,7 +322,7 @@ plan *planner_make_plan(planner *plnr, const problem *p) {
   const unsigned flags = plnr->planner_flags;
   const problem_signature sig = planner_signature(plnr, p);
 
-  plan *pln = nullptr;
+  plan_ptr pln;
   int slvndx = -1;
   if (const memo_entry *e = planner_lookup(plnr, sig, flags)) {
     const unsigned eflags = e->flags & MEMO_FLAG_MASK;
@@ -331,8 +342,8 @@ plan *planner_make_plan(planner *plnr, const problem *p) {
   else
     planner_insert(plnr, sig, plnr->planner_flags, -1);
 
-  if (pln && plnr->hook) plnr->hook(pln, p, 1);
-  return pln;
+  if (pln && plnr->hook) plnr->hook(pln.get(), p, 1);
+  return pln.release();
 }
 
 plan *planner_make_plan_consuming(planner *plnr, problem *p) {
@@ -342,5 +353,7 @@ plan *planner_make_plan_consuming(planner *plnr, problem *p) {
 }
 
 plan_ptr plan_child(planner *plnr, problem *p) { return plan_ptr(planner_make_plan_consuming(plnr, p)); }
+
+plan_ptr plan_child(planner *plnr, problem_ptr p) { return plan_child(plnr, p.release()); }
 
 }  // namespace VREK_NS

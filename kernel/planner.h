@@ -110,6 +110,7 @@ plan *planner_make_plan(planner *plnr, const problem *p);
 plan *planner_make_plan_consuming(planner *plnr, problem *p);
 // The same, owned: the plan of a child problem that the caller hands over.
 plan_ptr plan_child(planner *plnr, problem *p);
+plan_ptr plan_child(planner *plnr, problem_ptr p);
 // how = 1 drops every entry; how = 0 runs the keep pass and drops the
 // entries not marked KEEP.
 void planner_forget(planner *plnr, int how);

@@ -1,6 +1,6 @@
+// The Rader table lists and the complex omega table.
 #include <cstdint>
 
-#include "dft/dft.h"
 #include "kernel/kernel.h"
 #include "kernel/rader.h"
 #include "kernel/trig.h"
@@ -10,44 +10,32 @@ namespace VREK_NS {
 namespace {
 
 // Complex omega tables, keyed (n, n, ginv).
-rader_table_list omegas = nullptr;
+rader_table_list omegas;
 
 }  // namespace
 
 void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list) {
-  rader_table_entry *e = kernel_new_array<rader_table_entry>(1);
-  e->k1 = k1;
-  e->k2 = k2;
-  e->k3 = k3;
-  e->W = W;
-  e->refcount = 1;
-  e->next = *list;
-  *list = e;
+  rader_table_entry key = {};
+  key.k1 = k1;
+  key.k2 = k2;
+  key.k3 = k3;
+  list->insert(key, W);
 }
 
 real *rader_table_find(int k1, int k2, int k3, rader_table_list *list) {
-  for (rader_table_entry *e = *list; e; e = e->next) {
-    if (e->k1 == k1 && e->k2 == k2 && e->k3 == k3) {
-      ++e->refcount;
-      return e->W;
-    }
-  }
-  return nullptr;
+  const rader_table_entry *e = list->acquire([=](const rader_table_entry &t) {
+    return t.k1 == k1 && t.k2 == k2 && t.k3 == k3;
+  });
+  return e ? e->W : nullptr;
 }
 
 void rader_table_release(const real *W, rader_table_list *list) {
   if (!W) return;
-  rader_table_entry **link = list;
-  while (*link && (*link)->W != W) link = &(*link)->next;
-  rader_table_entry *e = *link;
-  if (!e) return;
-  if (--e->refcount > 0) return;
-  *link = e->next;
-  kernel_free(e->W);
-  kernel_free(e);
+  if (rader_table_entry *e = list->find([=](const rader_table_entry &t) { return t.W == W; }))
+    list->release(e);
 }
 
-real *rader_omega_acquire(dft_plan *child, int n, int ginv) {
+real *rader_omega_acquire(plan *child, rader_omega_transform transform, int n, int ginv) {
   if (real *W = rader_table_find(n, n, ginv, &omegas)) return W;
 
   real *W = kernel_new_array<real>(2 * static_cast<std::size_t>(n - 1));
@@ -62,7 +50,7 @@ real *rader_omega_acquire(dft_plan *child, int n, int ginv) {
   // Waking the child may take omega tables of its own: no position in the
   // list is held across it.
   plan_awake(child, 1);
-  child->apply(W, W + 1, W, W + 1);
+  transform(child, W);
   plan_awake(child, 0);
 
   rader_table_insert(n, n, ginv, W, &omegas);

@@ -5,11 +5,10 @@
 #ifndef VREK_KERNEL_RADER_H
 #define VREK_KERNEL_RADER_H
 
-#include "kernel/precision.h"
+#include "kernel/kernel.h"
+#include "kernel/shared_table.h"
 
 namespace VREK_NS {
-
-struct dft_plan;
 
 struct rader_table_entry {
   int k1, k2, k3;           ///< the key; its meaning is up to the list's user
@@ -18,8 +17,8 @@ struct rader_table_entry {
   rader_table_entry *next;  ///< next entry of the same list, older
 };
 
-// A list is the address of its head pointer (null: empty).
-using rader_table_list = rader_table_entry *;
+// One list of tables (empty at start).
+using rader_table_list = shared_table_cache<rader_table_entry>;
 
 // Pushes a new entry with one reference at the head; the list takes W over.
 void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list);
@@ -30,13 +29,18 @@ real *rader_table_find(int k1, int k2, int k3, rader_table_list *list);
 // last one.  Null, or a W that no entry holds, does nothing.
 void rader_table_release(const real *W, rader_table_list *list);
 
+// Runs the omega child in place on the n - 1 interleaved complex values at
+// W (real parts at W, imaginary parts at W + 1).  The kind that planned the
+// child knows how its plans run on arrays.
+using rader_omega_transform = void (*)(plan *child, real *W);
+
 // The transformed omega table of the complex Rader convolution for the
 // prime n and the inverse root ginv: n - 1 interleaved complex values, value
 // k = (cos, -sin)(2 pi ginv^k / n) / (n - 1), transformed in place by child
-// (a dft plan of size n - 1 planned in place on an interleaved array).  From
-// the process-wide omega list when it holds the key (one more reference),
-// else built and cached.
-real *rader_omega_acquire(dft_plan *child, int n, int ginv);
+// (a transform of size n - 1 planned in place on an interleaved array),
+// which is woken around the transform.  From the process-wide omega list
+// when it holds the key (one more reference), else built and cached.
+real *rader_omega_acquire(plan *child, rader_omega_transform transform, int n, int ginv);
 // Drops the holder's reference on the omega list; the holder becomes null.
 void rader_omega_release(real **holder);
 

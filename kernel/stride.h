@@ -3,6 +3,8 @@
 #ifndef VREK_KERNEL_STRIDE_H
 #define VREK_KERNEL_STRIDE_H
 
+#include <memory>
+
 #include "kernel/precision.h"
 
 namespace VREK_NS {
@@ -13,6 +15,12 @@ using stride_table = int *;
 stride_table stride_table_create(int n, int stride);
 // Accepts null.
 void stride_table_destroy(stride_table t);
+
+// Owns a stride table.
+struct stride_table_deleter {
+  void operator()(int *t) const { stride_table_destroy(t); }
+};
+using stride_table_ptr = std::unique_ptr<int[], stride_table_deleter>;
 
 }  // namespace VREK_NS
 

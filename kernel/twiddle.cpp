@@ -1,6 +1,7 @@
 // Twiddle tables built from programs, cached process-wide in one list
 // (newest first) and shared by reference count.
 #include "kernel/kernel.h"
+#include "kernel/shared_table.h"
 #include "kernel/trig.h"
 #include "kernel/twiddle.h"
 
@@ -10,7 +11,7 @@ double (*const twiddle_value_functions[3])(int, int) = {cos2pi, sin2pi, trig_zer
 
 namespace {
 
-twiddle_table *twiddles = nullptr;
+shared_table_cache<twiddle_table> twiddles;
 
 // The program's column step: the v of its twop_next step.
 int column_step(twiddle_program p) {
@@ -80,37 +81,21 @@ int twiddle_table_match(const twiddle_table *rec, twiddle_program program, int n
 
 void twiddle_acquire(twiddle_table **holder, twiddle_program program, int n, int r, int m) {
   if (*holder) return;
-  for (twiddle_table *t = twiddles; t; t = t->next) {
-    if (twiddle_table_match(t, program, n, r, m)) {
-      ++t->refcount;
-      *holder = t;
-      return;
-    }
-  }
-  twiddle_table *t = kernel_new_array<twiddle_table>(1);
-  t->W = twiddle_compute(program, n, r, m);
-  t->n = n;
-  t->r = r;
-  t->m = m;
-  t->refcount = 1;
-  t->program = program;
-  t->next = twiddles;
-  twiddles = t;
-  *holder = t;
+  *holder = twiddles.acquire(
+      [&](const twiddle_table &t) { return twiddle_table_match(&t, program, n, r, m) != 0; });
+  if (*holder) return;
+  twiddle_table key = {};
+  key.n = n;
+  key.r = r;
+  key.m = m;
+  key.program = program;
+  *holder = twiddles.insert(key, twiddle_compute(program, n, r, m));
 }
 
 void twiddle_release(twiddle_table **holder) {
   twiddle_table *t = *holder;
   *holder = nullptr;
-  if (!t) return;
-  if (--t->refcount > 0) return;
-  twiddle_table **link = &twiddles;
-  while (*link && *link != t) link = &(*link)->next;
-  // A record that is not in the cache was released once too often.
-  VREK_ASSERT(*link == t);
-  *link = t->next;
-  kernel_free(t->W);
-  kernel_free(t);
+  if (t) twiddles.release(t);
 }
 
 void twiddle_awake(int flag, twiddle_table **holder, twiddle_program program, int n, int r, int m) {
@@ -120,6 +105,6 @@ void twiddle_awake(int flag, twiddle_table **holder, twiddle_program program, in
     twiddle_release(holder);
 }
 
-const twiddle_table *twiddle_cache_head() { return twiddles; }
+const twiddle_table *twiddle_cache_head() { return twiddles.head(); }
 
 }  // namespace VREK_NS

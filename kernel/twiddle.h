@@ -35,7 +35,8 @@ using twiddle_program = const twiddle_step *;
 // The value functions of ops twop_cos, twop_sin and twop_zero, in op order.
 extern double (*const twiddle_value_functions[3])(int, int);
 
-// One cache record.  Column c (j = c * v) of W holds the reals
+// One cache record (an entry of kernel/shared_table.h).  Column c
+// (j = c * v) of W holds the reals
 // c * L .. c * L + L - 1, L = twiddle_length(r, program), in step order.
 struct twiddle_table {
   real *W;                  ///< the table, from the kernel allocator

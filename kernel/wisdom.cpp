@@ -42,14 +42,11 @@ int planner_import_wisdom(planner *plnr, scanner *sc) {
 
   const unsigned saved_size = plnr->memo_size;
   const unsigned saved_count = plnr->memo_count;
-  memo_entry *saved = kernel_new_array<memo_entry>(saved_size);
-  std::memcpy(saved, plnr->memo, saved_size * sizeof(memo_entry));
+  kernel_array<memo_entry> saved(kernel_new_array<memo_entry>(saved_size));
+  std::memcpy(saved.get(), plnr->memo, saved_size * sizeof(memo_entry));
 
   for (;;) {
-    if (sc->scan(")")) {
-      kernel_free(saved);
-      return 1;
-    }
+    if (sc->scan(")")) return 1;
     char name[64];
     int id = 0, flags = 0;
     problem_signature sig;
@@ -63,7 +60,7 @@ int planner_import_wisdom(planner *plnr, scanner *sc) {
 
   // Leave the memo exactly as it was before the import.
   kernel_free(plnr->memo);
-  plnr->memo = saved;
+  plnr->memo = saved.release();
   plnr->memo_size = saved_size;
   plnr->memo_count = saved_count;
   return 0;

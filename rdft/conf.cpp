@@ -1,34 +1,17 @@
 // The real-data solvers (rdft and rdft2) of a standard planner, in search
-// order.  A row that is commented out names a solver not built yet; it joins
-// in its place.  The codelet tables after the solver table (real to
-// halfcomplex and halfcomplex twiddle (dit) codelets; halfcomplex to real
-// and dif twiddle codelets; real to real) are written by the generator from
-// its manifest; a table whose families are not built yet is empty.
+// order.  The codelet tables after the solver table (real to halfcomplex
+// and halfcomplex twiddle (dit) codelets; halfcomplex to real and dif
+// twiddle codelets; real to real) are written by the generator from its
+// manifest; a table whose families are not built yet is empty.
 #include "codelet_tables.h"
-#include "kernel/configure.h"
+#include "rdft/rdft.h"
 
 namespace VREK_NS {
 namespace {
 
+// A row joins in its place when its solver is built (the full order is the
+// expectation of check/kinds/configure_test.cpp).
 const solver_table_entry rdft_solver_table[] = {
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_indirect_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank0_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_vrank_geq1_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_nop_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_buffered_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rader_hc2hc_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_generic_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank_geq2_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_r2hc_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_dht_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_r2hc_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_rader_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_vrank_geq1_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_nop_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank0_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_buffered_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank_geq2_register)),
-    // VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_radix2_register)),
     VREK_SOLVER_TABLE_END};
 
 }  // namespace

@@ -106,6 +106,12 @@ struct rdft2_plan : plan {
   virtual void apply(real *r, real *rio, real *iio) = 0;
 };
 
+// ---------------------------------------------------------- configuration
+
+// The real-data part of a standard configuration: the rdft and rdft2 solver
+// table, then the r2hc-family, hc2r-family and r2r codelet tables.
+void rdft_solvers_register(planner *plnr);
+
 }  // namespace VREK_NS
 
 #endif

@@ -1,5 +1,6 @@
 // dft-dit-thr: the decimation-in-time step with its twiddle pass cut into
-// column blocks that run on several threads.
+// column blocks that run on several threads.  The twin of dft-dit: the
+// same child and finish, its own applicability and apply.
 #include "dft/ct.h"
 #include "kernel/planner.h"
 #include "threads/threads.h"
@@ -9,8 +10,11 @@ namespace VREK_NS {
 namespace {
 
 struct dit_thr_plan final : ct_plan {
+  explicit dit_thr_plan(dft_twiddle_codelet c) : k(c) {}
+
   void apply(real *ri, real *ii, real *ro, real *io) override;
 
+  const dft_twiddle_codelet k;
   int nthr = 1;     // threads
   int loopmax = 0;  // codelet steps, vl columns each
   int twl = 0;      // reals of twiddles per codelet step
@@ -38,54 +42,48 @@ int dit_thr_worker(loop_chunk *c) {
 
 void dit_thr_plan::apply(real *ri, real *ii, real *ro, real *io) {
   cld->apply(ri, ii, ro, io);
-  dit_thr_work w = {ro, io, codelet.twiddle, td->W, twl, tab1, os, cvl};
+  dit_thr_work w = {ro, io, k, td->W, twl, tab1.get(), os, cvl};
   threads_run_loop(loopmax, nthr, dit_thr_worker, &w);
 }
 
-int dit_thr_applicable(const ct_solver *s, const problem *p_, const planner *plnr) {
-  if (plnr->nthr < 2) return 0;
-  if (!dft_ct_applicable(s, p_)) return 0;
-  const dft_problem *p = static_cast<const dft_problem *>(p_);
-  if (p->vecsz->rnk != 0) return 0;
-  const tensor_dim &d = p->sz->dims[0];
-  const dft_twiddle_desc *desc = s->desc;
-  const int m = d.n / desc->radix;
-  if (!desc->traits->test(desc, p->ro, p->io, m * d.os, 0, m, d.os, plnr)) return 0;
-  if ((plnr->planner_flags & PRUNE_POOR) && ct_split_is_poor(16, d.n, desc->radix)) return 0;
-  return 1;
-}
+class dit_thr_solver final : public dft_dit_solver {
+ public:
+  dit_thr_solver(dft_twiddle_codelet k, const dft_twiddle_desc *d)
+      : dft_dit_solver("dft-dit-thr", k, d) {}
 
-ct_plan *dit_thr_plan_create() { return new dit_thr_plan; }
+ private:
+  // At least two threads and no loop; no vector-loop or unthreaded rule.
+  int applicable(const problem *p_, const planner *plnr) const override {
+    if (plnr->nthr < 2) return 0;
+    if (!dft_ct_applicable(this, p_)) return 0;
+    const dft_problem *p = static_cast<const dft_problem *>(p_);
+    if (p->vecsz->rnk != 0) return 0;
+    const tensor_dim &d = p->sz->dims[0];
+    const int m = d.n / desc->radix;
+    if (!desc->traits->test(desc, p->ro, p->io, m * d.os, 0, m, d.os, plnr)) return 0;
+    if ((plnr->planner_flags & PRUNE_POOR) && ct_split_is_poor(16, d.n, desc->radix)) return 0;
+    return 1;
+  }
 
-const ct_variant dit_thr_variant = {dit_thr_plan_create, dft_dit_child_problem, dft_dit_finish,
-                                    dit_thr_applicable};
+  plan_handle<ct_plan> plan_create() const override {
+    return plan_handle<ct_plan>(new dit_thr_plan(codelet));
+  }
 
-// The threaded fields follow the shared ones once the common framework has
-// made the plan.
-plan *dft_dit_thr_make_plan(const ct_solver *s, const problem *p, planner *plnr) {
-  plan *pln = dft_ct_make_plan(s, p, plnr, &dit_thr_variant);
-  if (!pln) return nullptr;
-  dit_thr_plan *t = static_cast<dit_thr_plan *>(pln);
-  t->nthr = plnr->nthr;
-  t->cvl = s->desc->traits->vl;
-  t->loopmax = t->m / t->cvl;
-  t->twl = twiddle_length(t->r, s->desc->program);
-  return pln;
-}
-
-struct dit_thr_solver final : ct_solver {
-  using ct_solver::ct_solver;
-  plan *make_plan(const problem *p, planner *plnr) const override {
-    return dft_dit_thr_make_plan(this, p, plnr);
+  // dft-dit's finish, then the blocks of the column loop.
+  void finish(ct_plan *pln, const planner *plnr) const override {
+    dft_dit_solver::finish(pln, plnr);
+    dit_thr_plan *t = static_cast<dit_thr_plan *>(pln);  // made by plan_create
+    t->nthr = plnr->nthr;
+    t->cvl = desc->traits->vl;
+    t->loopmax = t->m / t->cvl;
+    t->twl = twiddle_length(t->r, desc->program);
   }
 };
 
 }  // namespace
 
 solver *dft_dit_thr_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc) {
-  ct_codelet c;
-  c.twiddle = k;
-  return new dit_thr_solver(c, desc, "dft-dit-thr", &dit_thr_variant);
+  return new dit_thr_solver(k, desc);
 }
 
 void dft_dit_thr_hook(planner *plnr, dft_twiddle_codelet k, const dft_twiddle_desc *desc) {

@@ -4,7 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "dft/dft.h"
 #include "kernel/kernel.h"
 #include "kernel/primes.h"
 #include "kernel/rader.h"
@@ -22,36 +21,36 @@ real *table(real first) {
   return W;
 }
 
-int length(rader_table_list l) {
+int length(const rader_table_list &l) {
   int k = 0;
-  for (; l; l = l->next) ++k;
+  for (const rader_table_entry *e = l.head(); e; e = e->next) ++k;
   return k;
 }
 
 }  // namespace
 
 TEST(RaderTables, ListsWithEqualKeysStaySeparate) {
-  rader_table_list a = nullptr, b = nullptr;
+  rader_table_list a, b;
   real *wa = table(1), *wb = table(2);
   rader_table_insert(17, 17, 6, wa, &a);
   rader_table_insert(17, 17, 6, wb, &b);
   EXPECT_EQ(rader_table_find(17, 17, 6, &a), wa);
   EXPECT_EQ(rader_table_find(17, 17, 6, &b), wb);
-  EXPECT_EQ(a->refcount, 2);
-  EXPECT_EQ(b->refcount, 2);
+  EXPECT_EQ(a.head()->refcount, 2);
+  EXPECT_EQ(b.head()->refcount, 2);
   // A table of one list released on the other: nothing happens.
   rader_table_release(wa, &b);
-  EXPECT_EQ(b->refcount, 2);
+  EXPECT_EQ(b.head()->refcount, 2);
   for (int k = 0; k < 2; ++k) {
     rader_table_release(wa, &a);
     rader_table_release(wb, &b);
   }
-  EXPECT_EQ(a, nullptr);
-  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(a.head(), nullptr);
+  EXPECT_EQ(b.head(), nullptr);
 }
 
 TEST(RaderTables, FindMatchesAllThreeKeysNewestFirst) {
-  rader_table_list l = nullptr;
+  rader_table_list l;
   real *old_w = table(1), *w = table(2), *other = table(3);
   rader_table_insert(5, 4, 3, old_w, &l);
   rader_table_insert(5, 4, 9, other, &l);
@@ -73,48 +72,52 @@ TEST(RaderTables, FindMatchesAllThreeKeysNewestFirst) {
   rader_table_release(unknown, &l);
   EXPECT_EQ(length(l), 2);
   rader_table_release(old_w, &l);
-  EXPECT_EQ(l->W, w);
-  EXPECT_EQ(l->next, nullptr);
+  EXPECT_EQ(l.head()->W, w);
+  EXPECT_EQ(l.head()->next, nullptr);
   rader_table_release(w, &l);  // one reference from find remains
   EXPECT_EQ(length(l), 1);
   rader_table_release(w, &l);
-  EXPECT_EQ(l, nullptr);
+  EXPECT_EQ(l.head(), nullptr);
 }
 
 // ------------------------------------------------------------ omega tables
 
 namespace {
 
-// A stand-in for the size n - 1 child: doubles its input in place, and
-// records how it was called.
-struct doubling_plan : dft_plan {
-  void apply(real *ri, real *ii, real *ro, real *io) override {
-    ++applies;
-    awake_during_apply = awake_count > 0;
-    in_place_interleaved = ri == ro && ii == io && ii == ri + 1;
-    for (int k = 0; k < len; ++k) {
-      ri[2 * k] *= 2;
-      ii[2 * k] *= 2;
-    }
-  }
+// A stand-in for the size n - 1 child: a plan of no kind that doubles the
+// table in place, and records how it was run.
+struct doubling_plan : plan {
+  void solve(const problem *) override {}
+  void print(printer *) const override {}
+
   void do_awake(int flag) override {
     // A nested Rader child takes its own omega table while waking.
     if (nested) {
       if (flag)
-        nested_W = rader_omega_acquire(nested, nested_n, nested_ginv);
+        nested_W = rader_omega_acquire(nested, transform, nested_n, nested_ginv);
       else
         rader_omega_release(&nested_W);
     }
   }
-  void print(printer *) const override {}
+
+  static void transform(plan *p, real *W) {
+    doubling_plan *d = static_cast<doubling_plan *>(p);
+    ++d->applies;
+    d->awake_during_apply = d->awake_count > 0;
+    for (int k = 0; k < 2 * d->len; ++k) W[k] *= 2;
+  }
 
   int len = 0;
   int applies = 0;
-  bool awake_during_apply = false, in_place_interleaved = false;
-  dft_plan *nested = nullptr;
+  bool awake_during_apply = false;
+  doubling_plan *nested = nullptr;
   int nested_n = 0, nested_ginv = 0;
   real *nested_W = nullptr;
 };
+
+real *acquire(doubling_plan *child, int n, int ginv) {
+  return rader_omega_acquire(child, doubling_plan::transform, n, ginv);
+}
 
 }  // namespace
 
@@ -124,10 +127,9 @@ TEST(RaderOmega, ValuesAreTheChildsTransformOfThePermutedRoots) {
     const int g = primitive_root(n), ginv = power_mod(g, n - 2, n);
     doubling_plan child;
     child.len = n - 1;
-    real *W = rader_omega_acquire(&child, n, ginv);
+    real *W = acquire(&child, n, ginv);
     EXPECT_EQ(child.applies, 1);
     EXPECT_TRUE(child.awake_during_apply);
-    EXPECT_TRUE(child.in_place_interleaved);
     EXPECT_EQ(child.awake_count, 0);
     long long c = 1;
     for (int k = 0; k < n - 1; ++k, c = c * ginv % n) {
@@ -143,7 +145,7 @@ TEST(RaderOmega, ValuesAreTheChildsTransformOfThePermutedRoots) {
 TEST(RaderOmega, SizeTwoIsMinusOne) {
   doubling_plan child;
   child.len = 1;
-  real *W = rader_omega_acquire(&child, 2, 1);
+  real *W = acquire(&child, 2, 1);
   EXPECT_EQ(W[0], -2);  // (-1, 0) before the child's doubling
   EXPECT_EQ(W[1], 0);
   rader_omega_release(&W);
@@ -152,23 +154,23 @@ TEST(RaderOmega, SizeTwoIsMinusOne) {
 TEST(RaderOmega, SharedByKeyBuiltOnceFreedAtTheLastRelease) {
   doubling_plan child;
   child.len = 16;
-  real *a = rader_omega_acquire(&child, 17, 6);
-  real *b = rader_omega_acquire(&child, 17, 6);
+  real *a = acquire(&child, 17, 6);
+  real *b = acquire(&child, 17, 6);
   EXPECT_EQ(a, b);
   EXPECT_EQ(child.applies, 1);
   // ginv is part of the key.
-  real *other = rader_omega_acquire(&child, 17, 3);
+  real *other = acquire(&child, 17, 3);
   EXPECT_NE(other, a);
   EXPECT_EQ(child.applies, 2);
   rader_omega_release(&other);
 
   rader_omega_release(&a);
-  real *c = rader_omega_acquire(&child, 17, 6);  // still cached
+  real *c = acquire(&child, 17, 6);  // still cached
   EXPECT_EQ(c, b);
   EXPECT_EQ(child.applies, 2);
   rader_omega_release(&b);
   rader_omega_release(&c);
-  real *d = rader_omega_acquire(&child, 17, 6);  // gone: built again
+  real *d = acquire(&child, 17, 6);  // gone: built again
   EXPECT_EQ(child.applies, 3);
   rader_omega_release(&d);
   real *none = nullptr;
@@ -183,16 +185,16 @@ TEST(RaderOmega, ChildMayTakeOmegaTablesWhileWaking) {
   outer.nested = &inner;
   outer.nested_n = 5;
   outer.nested_ginv = 3;
-  real *W = rader_omega_acquire(&outer, 11, 6);
+  real *W = acquire(&outer, 11, 6);
   EXPECT_EQ(inner.applies, 1);
   EXPECT_EQ(outer.nested_W, nullptr);  // released again when the child slept
-  real *again = rader_omega_acquire(&outer, 11, 6);
+  real *again = acquire(&outer, 11, 6);
   EXPECT_EQ(again, W);
   EXPECT_EQ(outer.applies, 1);
   rader_omega_release(&W);
   rader_omega_release(&again);
   // Both tables are gone: building them again runs both children.
-  W = rader_omega_acquire(&outer, 11, 6);
+  W = acquire(&outer, 11, 6);
   EXPECT_EQ(outer.applies, 2);
   EXPECT_EQ(inner.applies, 2);
   rader_omega_release(&W);

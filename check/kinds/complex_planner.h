@@ -10,7 +10,7 @@
 
 #include "api/api.h"
 #include "check/kinds/dft_check.h"
-#include "kernel/configure.h"
+#include "dft/solvers.h"
 
 namespace complex_planner {
 

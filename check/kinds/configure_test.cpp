@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "api/api.h"
 #include "codelet_tables.h"
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "threads/threads.h"
 

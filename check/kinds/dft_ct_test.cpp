@@ -69,9 +69,9 @@ TEST(CtSplit, Poorness) {
 TEST_F(CooleyTukey, DitChildShape) {
   instance inst(interleaved({{64, 3, 5}}, {{2, 500, 700}}, false));
   problem *p = inst.make_problem();
-  const ct_solver *s = static_cast<const ct_solver *>(ct("t1_4", 0));
-  problem *c = dft_dit_child_problem(s, static_cast<const dft_problem *>(p));
-  const dft_problem *cp = static_cast<const dft_problem *>(c);
+  const dft_ct_solver *s = static_cast<const dft_ct_solver *>(ct("t1_4", 0));
+  problem_ptr c = dft_dit_child_problem(s, static_cast<const dft_problem *>(p));
+  const dft_problem *cp = static_cast<const dft_problem *>(c.get());
   // sz (16, 4 is, os); vecsz (4, is, 16 os) then the problem's loop, in
   // canonical order.
   ASSERT_EQ(cp->sz->rnk, 1);
@@ -83,7 +83,6 @@ TEST_F(CooleyTukey, DitChildShape) {
   EXPECT_EQ(cp->vecsz->dims[1].n, 4);
   EXPECT_EQ(cp->vecsz->dims[1].is, 6);
   EXPECT_EQ(cp->vecsz->dims[1].os, 16 * 10);
-  problem_destroy(c);
   problem_destroy(p);
 }
 
