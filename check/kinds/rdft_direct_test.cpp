@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/configure.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
