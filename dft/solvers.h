@@ -1,8 +1,7 @@
 // The complex solvers as the configuration sees them: the registration
 // functions of the complex solver table and the function that registers
-// them all with the codelet tables; the prints that the real-data
-// structural solvers share with the complex ones, and the pieces the
-// generic and Rader steps share.
+// them all with the codelet tables, and the pieces the generic and Rader
+// steps share.
 #ifndef VREK_DFT_SOLVERS_H
 #define VREK_DFT_SOLVERS_H
 
@@ -28,11 +27,6 @@ void VREK_X(dft_nop_register)(planner *plnr);
 // then the no-twiddle and twiddle codelets, the square codelets and (vector
 // builds) the vector codelets.
 void dft_solvers_register(planner *plnr);
-
-// "(NAME(transform)(copy))" with the children on indented lines.
-void indirect_print(printer *p, const char *name, const plan *transform, const plan *copy);
-// "(NAME-xVL)", the -xVL part only when vl > 1.
-void rank0_print(printer *p, const char *name, int vl);
 
 // The first step of the decimation-in-time solvers (generic, Rader): r
 // transforms of size m = n / r of the decimated inputs of the rank-1

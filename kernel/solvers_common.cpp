@@ -1,5 +1,9 @@
 #include "kernel/solvers_common.h"
 
+#include <cstdint>
+
+#include "kernel/print.h"
+
 namespace VREK_NS {
 
 namespace {
@@ -55,6 +59,30 @@ int sz_pick_split(const sibling_solver *s, const tensor *sz, int *split) {
   if (!tensor_pick_dim(s->preference, s->sibling_dims, s->count, sz, 1, &d)) return 0;
   *split = d + 1;
   return *split < sz->rnk;
+}
+
+void indirect_print(printer *p, const char *name, const plan *transform, const plan *copy) {
+  p->print("(%s%(%p%)%(%p%))", name, transform, copy);
+}
+
+void rank0_print(printer *p, const char *name, int vl) { p->print("(%s%v)", name, vl); }
+
+int nbuf_compute(int n, int vl, int max_batch, int max_buffer) {
+  int nbuf = max_batch;
+  if (static_cast<std::int64_t>(n) * nbuf > max_buffer) nbuf = imax(1, max_buffer / n);
+  // A batch size dividing vl leaves no rest.
+  for (int i = nbuf; i < 2 * nbuf && i < vl; ++i)
+    if (vl % i == 0) return i;
+  return imin(nbuf, vl);
+}
+
+int buffered_nbuf(int n, int vl, const buffered_solver *s) {
+  return nbuf_compute(n, vl, s->adt->max_batch, s->adt->max_buffer);
+}
+
+int buffered_bufdist(int n, int vl, const buffered_params *bp) {
+  if (vl == 1) return n;
+  return n + (bp->skew_modulus + bp->skew - n % bp->skew_modulus) % bp->skew_modulus;
 }
 
 }  // namespace VREK_NS

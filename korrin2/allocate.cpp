@@ -8,7 +8,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void bench_problem_bounds(const bench_problem *p, int *ilo, int *ihi, int *olo, int *ohi) {
   bench_tensor *t = bench_tensor_append(p->sz, p->vecsz);
@@ -113,4 +113,4 @@ void bench_problem_free(bench_problem *p) {
   bench_tensor_destroy(p->vecsz);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -13,7 +13,7 @@
 #include "korrin2/hooks.h"
 #include "korrin2/speed.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void verify_run(const char *text, int rounds, double tol);
 void accuracy_run(const char *text, int rounds, int impulse_rounds);
@@ -221,4 +221,4 @@ int bench_main(int argc, char **argv) {
   return 0;
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -6,7 +6,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 int bench_main(int argc, char **argv);
 
@@ -22,6 +22,6 @@ void can_do_print(const char *text);
 // Integer values of option arguments, like atoi but clamped to int.
 int bench_atoi(const char *s);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

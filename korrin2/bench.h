@@ -1,8 +1,8 @@
 // The benchmark harness's own records and utilities: parsed problems and
-// their tensors, the array allocator, the assertion, the random generator
-// and the output routine.  The harness knows nothing of the library beyond
-// its real type; it reaches the library only through the product hooks
-// (korrin2/hooks.h).
+// their tensors, the array allocator, the assertion, the random generator,
+// the floating-point modes and the output routine.  The harness knows
+// nothing of the library beyond its real type; it reaches the library only
+// through the product hooks (korrin2/hooks.h).
 #ifndef VREK_KORRIN2_BENCH_H
 #define VREK_KORRIN2_BENCH_H
 
@@ -11,9 +11,13 @@
 
 #include "kernel/precision.h"
 
-namespace VREK_NS {
+// The harness's namespace in this build (vrek_bench or vrekf_bench), apart
+// from the library's: the two precisions never share a definition.
+#define VREK_BENCH_NS VREK_X(bench)
 
-using bench_real = real;
+namespace VREK_BENCH_NS {
+
+using bench_real = VREK_NS::real;
 
 // ---------------------------------------------------------------- assertions
 
@@ -28,15 +32,15 @@ const char *bench_module(const char *file);
 // On in every build.  The text is the condition as written.
 #define VREK_BENCH_ASSERT(ex)                                                        \
   ((ex) ? (void)0                                                               \
-        : VREK_NS::bench_assertion_failed(#ex, __LINE__,                        \
-                                          VREK_NS::bench_module(__FILE__)))
+        : VREK_BENCH_NS::bench_assertion_failed(#ex, __LINE__,                        \
+                                          VREK_BENCH_NS::bench_module(__FILE__)))
 
 // The same with the text given, where the condition as written would print
 // a helper's name instead of what it checks.
 #define VREK_BENCH_ASSERT_TEXT(ex, text)                                             \
   ((ex) ? (void)0                                                               \
-        : VREK_NS::bench_assertion_failed(text, __LINE__,                       \
-                                          VREK_NS::bench_module(__FILE__)))
+        : VREK_BENCH_NS::bench_assertion_failed(text, __LINE__,                       \
+                                          VREK_BENCH_NS::bench_module(__FILE__)))
 
 // ------------------------------------------------------------------- memory
 
@@ -172,6 +176,19 @@ struct dotens2_closure {
 };
 void dotens2(const bench_tensor *sz0, const bench_tensor *sz1, dotens2_closure *k);
 
+// ---------------------------------------------------------- floating point
+
+// Sets flush-to-zero, and denormals-are-zero where the processor has it, in
+// the calling thread's floating-point control word.  bench runs every
+// measurement and check in these modes and never changes them.
+void bench_set_flush_to_zero();
+
+// The program defines one static object of this type in its main source,
+// so that the modes are set before main runs.
+struct flush_to_zero_at_startup {
+  flush_to_zero_at_startup() { bench_set_flush_to_zero(); }
+};
+
 // ------------------------------------------------------------------ output
 
 // All normal harness output goes through here, to standard output.
@@ -182,6 +199,6 @@ int power_of_two(int n);
 // Harness-wide settings (owned by the main loop).
 extern int verbose_level;
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

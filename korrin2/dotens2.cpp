@@ -4,7 +4,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void dotens2(const bench_tensor *sz0, const bench_tensor *sz1, dotens2_closure *k) {
   VREK_BENCH_ASSERT(sz0->rnk == sz1->rnk);
@@ -51,4 +51,4 @@ void dotens2(const bench_tensor *sz0, const bench_tensor *sz1, dotens2_closure *
   }
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

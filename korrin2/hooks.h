@@ -5,7 +5,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // A row of the information table; value is computed by function on first
 // use when it is null.  A null key ends the table.
@@ -27,6 +27,6 @@ void hook_done(bench_problem *p);
 void hook_cleanup();
 void hook_user_option(const char *option);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

@@ -3,7 +3,7 @@
 
 #include "korrin2/speed.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 double mflops(const bench_problem *p, double t) {
   double n = bench_tensor_size(p->sz);
@@ -19,4 +19,4 @@ double mflops(const bench_problem *p, double t) {
   return 0.0;
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -10,7 +10,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 namespace {
 
@@ -137,7 +137,7 @@ mp_number mp_from_real(double v) {
   return a;
 }
 
-real mp_to_real(const mp_number &a) {
+bench_real mp_to_real(const mp_number &a) {
   if (mp_is_zero(a)) return 0;
   // The leading digits are summed exactly until they hold more than
   // (precision - 16) bits; the digits that decide the rounding follow in a
@@ -173,7 +173,7 @@ real mp_to_real(const mp_number &a) {
   double x = head + tail;
   for (int e = a.expt; e > 0; --e) x *= 65536.0;
   for (int e = a.expt; e < 0; ++e) x *= kTwoToMinus16;
-  return static_cast<real>(a.sign < 0 ? -x : x);
+  return static_cast<bench_real>(a.sign < 0 ? -x : x);
 }
 
 int mp_compare(const mp_number &a, const mp_number &b) {
@@ -223,7 +223,7 @@ mp_number mp_inv(const mp_number &a) {
   // Newton's iteration y = y (2 - a y) from an estimate in the real type.
   // It ends when 2 - a y is exactly one, after at most three steps for the
   // sizes that occur; the cap only keeps a pathological case finite.
-  mp_number y = mp_from_real(static_cast<real>(1) / mp_to_real(a));
+  mp_number y = mp_from_real(static_cast<bench_real>(1) / mp_to_real(a));
   for (int step = 0; step < 10; ++step) {
     const mp_number u = mp_sub(mp_two, mp_mul(a, y));
     if (mp_equal(u, mp_one)) break;
@@ -428,7 +428,7 @@ void mp_swap_parts(mp_complex *x, int n) {
   }
 }
 
-void mp_load(mp_complex *x, const real *v, int n) {
+void mp_load(mp_complex *x, const bench_real *v, int n) {
   for (int k = 0; k < n; ++k) {
     x[k].re = mp_from_real(v[2 * k]);
     x[k].im = mp_from_real(v[2 * k + 1]);
@@ -471,7 +471,7 @@ void mp_rel_errors(const mp_complex *ref, const mp_complex *x, int n, double e[3
   e[2] = max_q / max_r;
 }
 
-void mp_fft_accuracy(int n, const real *in, const real *out, int sign, double errs[6]) {
+void mp_fft_accuracy(int n, const bench_real *in, const bench_real *out, int sign, double errs[6]) {
   mp_complex *p = mp_complex_alloc(n);
   mp_complex *q = mp_complex_alloc(n);
   const mp_number inv_n = mp_inv(mp_from_real(n));
@@ -496,4 +496,4 @@ void mp_fft_accuracy(int n, const real *in, const real *out, int sign, double er
 
 void mp_cleanup() { mp_free_bluestein(); }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

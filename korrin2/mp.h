@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-#include "kernel/precision.h"
+#include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // The six relative errors of out, the library's unscaled transform of in
 // with the given sign, n >= 1 interleaved complex values each: forward L1,
 // L2 and L-infinity against the reference transform of in, then the same
 // for the reference inverse of out divided by n against in.
-void mp_fft_accuracy(int n, const real *in, const real *out, int sign, double errs[6]);
+void mp_fft_accuracy(int n, const bench_real *in, const bench_real *out, int sign, double errs[6]);
 
 // Frees the cached Bluestein tables; the next transform rebuilds them.
 void mp_cleanup();
@@ -42,7 +42,7 @@ extern const mp_number mp_one, mp_two, mp_2pi, mp_inv_fact31, mp_inv_fact32;
 // value that is not finite stops the program with a harness assertion.
 mp_number mp_from_real(double v);
 // Rounded to the nearest value of the real type, ties to even.
-real mp_to_real(const mp_number &a);
+bench_real mp_to_real(const mp_number &a);
 mp_number mp_from_int(int k);  // 1 <= |k| < 65536
 int mp_compare(const mp_number &a, const mp_number &b);  // by magnitude
 bool mp_equal(const mp_number &a, const mp_number &b);
@@ -58,6 +58,6 @@ void mp_fft(mp_complex *x, int n, int sign);
 // Relative L1, L2 and L-infinity distance of x from ref, over the 2n parts.
 void mp_rel_errors(const mp_complex *ref, const mp_complex *x, int n, double e[3]);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

@@ -9,7 +9,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 namespace {
 
@@ -213,4 +213,4 @@ int bench_problem_total_size(const bench_problem *p) {
   return checked_int(n);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -4,7 +4,7 @@
 
 #include "korrin2/speed.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 report_fn current_report = report_verbose;
 
@@ -73,4 +73,4 @@ void report_verbose(const bench_problem *p, double *t, int n) {
   }
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -3,7 +3,7 @@
 #include "korrin2/hooks.h"
 #include "korrin2/speed.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void speed_run(const char *text) {
   auto *t = static_cast<double *>(bench_malloc_array(time_repeat, sizeof(double)));
@@ -48,4 +48,4 @@ void speed_run(const char *text) {
   bench_free(t);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

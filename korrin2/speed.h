@@ -8,7 +8,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // Nanoseconds of the monotonic clock.
 std::int64_t bench_timer_read();
@@ -39,6 +39,6 @@ extern report_fn current_report;
 // A time with its unit, into a buffer of 64 bytes.
 void time_format(double t, char *buf);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

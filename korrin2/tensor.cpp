@@ -5,16 +5,14 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
-
-#define FINITE_RNK(rnk) bench_finite_rnk(rnk)
+namespace VREK_BENCH_NS {
 
 bench_tensor *bench_tensor_create(int rnk) {
   VREK_BENCH_ASSERT(rnk >= 0);
   auto *t = static_cast<bench_tensor *>(bench_malloc(sizeof(bench_tensor)));
   t->rnk = rnk;
   t->dims = nullptr;
-  if (FINITE_RNK(rnk) && rnk > 0) {
+  if (bench_finite_rnk(rnk) && rnk > 0) {
     t->dims = static_cast<bench_tensor_dim *>(bench_malloc_array(rnk, sizeof(bench_tensor_dim)));
   }
   return t;
@@ -27,7 +25,7 @@ void bench_tensor_destroy(bench_tensor *t) {
 }
 
 int bench_tensor_size(const bench_tensor *t) {
-  if (!FINITE_RNK(t->rnk)) return 0;
+  if (!bench_finite_rnk(t->rnk)) return 0;
   std::int64_t n = 1;
   for (int i = 0; i < t->rnk; ++i) {
     n *= t->dims[i].n;
@@ -37,7 +35,7 @@ int bench_tensor_size(const bench_tensor *t) {
 }
 
 int bench_tensor_is_unit_stride(const bench_tensor *t) {
-  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT_TEXT(bench_finite_rnk(t->rnk), "FINITE_RNK(t->rnk)");
   if (t->rnk == 0) return 1;
   const bench_tensor_dim &l = t->dims[t->rnk - 1];
   return l.is == 1 && l.os == 1;
@@ -50,7 +48,7 @@ static bool row_major_step(const bench_tensor_dim &a, const bench_tensor_dim &b)
 }
 
 int bench_tensor_is_row_major(const bench_tensor *t) {
-  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT_TEXT(bench_finite_rnk(t->rnk), "FINITE_RNK(t->rnk)");
   for (int i = t->rnk - 2; i >= 0; --i) {
     if (!row_major_step(t->dims[i], t->dims[i + 1])) return 0;
   }
@@ -58,7 +56,7 @@ int bench_tensor_is_row_major(const bench_tensor *t) {
 }
 
 int bench_tensor_is_real_row_major(const bench_tensor *t, int sign, int in_place) {
-  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT_TEXT(bench_finite_rnk(t->rnk), "FINITE_RNK(t->rnk)");
   if (t->rnk < 2) return 1;
   const bench_tensor_dim &l = t->dims[t->rnk - 1];
   const bench_tensor_dim &p = t->dims[t->rnk - 2];
@@ -74,7 +72,7 @@ int bench_tensor_is_real_row_major(const bench_tensor *t, int sign, int in_place
 }
 
 bench_tensor *bench_tensor_append(const bench_tensor *a, const bench_tensor *b) {
-  if (!FINITE_RNK(a->rnk) || !FINITE_RNK(b->rnk)) return bench_tensor_create(BENCH_RNK_MINFTY);
+  if (!bench_finite_rnk(a->rnk) || !bench_finite_rnk(b->rnk)) return bench_tensor_create(BENCH_RNK_MINFTY);
   std::int64_t rnk = static_cast<std::int64_t>(a->rnk) + b->rnk;
   VREK_BENCH_ASSERT(rnk < BENCH_RNK_MINFTY);
   bench_tensor *t = bench_tensor_create(static_cast<int>(rnk));
@@ -84,7 +82,7 @@ bench_tensor *bench_tensor_append(const bench_tensor *a, const bench_tensor *b) 
 }
 
 static void bounds(const bench_tensor *t, bool out, int *lo, int *hi) {
-  VREK_BENCH_ASSERT(FINITE_RNK(t->rnk));
+  VREK_BENCH_ASSERT_TEXT(bench_finite_rnk(t->rnk), "FINITE_RNK(t->rnk)");
   std::int64_t l = 0, h = 1;
   for (int i = 0; i < t->rnk; ++i) {
     const bench_tensor_dim &d = t->dims[i];
@@ -101,17 +99,18 @@ void bench_tensor_out_bounds(const bench_tensor *t, int *lo, int *hi) { bounds(t
 
 bench_tensor *bench_tensor_copy(const bench_tensor *t) {
   bench_tensor *c = bench_tensor_create(t->rnk);
-  if (FINITE_RNK(t->rnk) && t->rnk > 0) {
+  if (bench_finite_rnk(t->rnk) && t->rnk > 0) {
     std::memcpy(c->dims, t->dims, sizeof(bench_tensor_dim) * t->rnk);
   }
   return c;
 }
 
 bench_tensor *bench_tensor_copy_sub(const bench_tensor *sz, int start_dim, int rnk) {
-  VREK_BENCH_ASSERT(FINITE_RNK(sz->rnk) && start_dim + rnk <= sz->rnk);
+  VREK_BENCH_ASSERT_TEXT(bench_finite_rnk(sz->rnk) && start_dim + rnk <= sz->rnk,
+                         "FINITE_RNK(sz->rnk) && start_dim + rnk <= sz->rnk");
   bench_tensor *c = bench_tensor_create(rnk);
   if (rnk > 0) std::memcpy(c->dims, sz->dims + start_dim, sizeof(bench_tensor_dim) * rnk);
   return c;
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

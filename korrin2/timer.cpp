@@ -6,7 +6,7 @@
 
 #include "korrin2/speed.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 double time_min = 0.0;
 int time_repeat = 0;
@@ -86,4 +86,4 @@ void bench_timer_init(double tmin_request, int repeat_request) {
   time_min = x;
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -8,7 +8,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 int verbose_level = 0;
 
@@ -73,4 +73,4 @@ void bench_printf(const char *format, ...) {
 
 int power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

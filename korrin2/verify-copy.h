@@ -1,14 +1,16 @@
-// Copies between the verifier's packed arrays and a problem's own arrays:
-// the dotens2 records of the complex and real-input closures, and where the
-// imaginary parts of a problem's complex side lie.
+// What the verifiers of complex and real-input problems share: copies
+// between the verifier's packed arrays and a problem's own arrays (the
+// dotens2 records of the closures, and where the imaginary parts of a
+// problem's complex side lie), and the tests run on a closure.
 #ifndef VREK_KORRIN2_VERIFY_COPY_H
 #define VREK_KORRIN2_VERIFY_COPY_H
 
 #include <cstddef>
 
 #include "korrin2/bench.h"
+#include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // rb[indx1 * sb] = ra[ondx0 * sa], and the same for the imaginary parts.
 struct copy_complex_elem final : dotens2_closure {
@@ -104,6 +106,27 @@ struct verifier_arrays {
   bench_real *inA, *inB, *inC, *outA, *outB, *outC, *tmp;
 };
 
-}  // namespace VREK_NS
+// Where the verification of the two kinds differs.
+struct verify_rules {
+  // 1 when the closure reads real values only (the real parts forward, the
+  // Hermitian half backward): real scalars in the linearity test, real or
+  // conjugate-symmetric inputs in the shift test.
+  int realp;
+  shift_kind shifts[2];  // the shift tests, in order
+  int nshifts;
+  fixup_fn fixup;  // makes random values a valid input, or null
+};
+
+// The verification of the closure's problem: impulse response, linearity,
+// the shifts, and, unless the problem is in place or may destroy its input,
+// an input left alone.  Rounds of 0 are 20.
+void verify_closure(transform_closure *k, const verify_rules &rules, int rounds, double tol,
+                    verify_errors *e);
+
+// The accuracy of the closure's problem, one transform of rank 1.
+void accuracy_closure(transform_closure *k, fixup_fn fixup, int rounds, int impulse_rounds,
+                      accuracy_errors t);
+
+}  // namespace VREK_BENCH_NS
 
 #endif

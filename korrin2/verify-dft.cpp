@@ -1,30 +1,10 @@
 // Verification and accuracy of complex problems: the closure copies the
 // packed verifier arrays into the problem's strided, possibly split arrays,
 // runs the plan once and copies the output back.
-#include <initializer_list>
-
-#include "korrin2/hooks.h"
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
-
-closure_tensors::closure_tensors(const bench_problem *p)
-    : total(bench_tensor_append(p->vecsz, p->sz)), packed(bench_tensor_pack(total, 2)), N(bench_tensor_size(total)) {}
-
-closure_tensors::~closure_tensors() {
-  bench_tensor_destroy(packed);
-  bench_tensor_destroy(total);
-}
-
-complex_layout::complex_layout(const bench_problem *p, int offset) {
-  const int step = p->split ? offset : 1;
-  in_imag = p->in_imag ? p->in_imag : p->in + step;
-  out_imag = p->out_imag ? p->out_imag : p->out + step;
-  scale = p->split ? 1 : 2;
-}
-
-void (*closure_run_plan)(bench_problem *p) = [](bench_problem *p) { hook_run(1, p); };
+namespace VREK_BENCH_NS {
 
 namespace {
 
@@ -54,21 +34,7 @@ struct dft_closure final : transform_closure {
 void verify_dft(bench_problem *p, int rounds, double tol, verify_errors *e) {
   VREK_BENCH_ASSERT(p->kind == PROBLEM_COMPLEX);
   dft_closure k(p);
-  if (rounds == 0) rounds = 20;
-  const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
-  const int N = n * vecn;
-  verifier_arrays v(N);
-  bench_real *inA = v.inA, *inB = v.inB, *inC = v.inC, *outA = v.outA, *outB = v.outB, *outC = v.outC,
-             *tmp = v.tmp;
-
-  e->impulse = impulse_test(&k, n, vecn, inA, inB, inC, outA, outB, outC, tmp, rounds, tol);
-  e->linear = linear_test(&k, 0, N, inA, inB, inC, outA, outB, outC, tmp, rounds, tol);
-  e->shift = 0.0;
-  for (shift_kind which : {TIME_SHIFT, FREQ_SHIFT}) {
-    const double s = shift_test(&k, 0, p->sz, n, vecn, p->sign, inA, inB, outA, outB, tmp, rounds, tol, which);
-    if (s > e->shift) e->shift = s;
-  }
-  if (!p->in_place && !p->destroy_input) preserves_input_test(&k, nullptr, N, inA, inB, outB, rounds);
+  verify_closure(&k, {0, {TIME_SHIFT, FREQ_SHIFT}, 2, nullptr}, rounds, tol, e);
 }
 
 void accuracy_dft(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t) {
@@ -76,11 +42,7 @@ void accuracy_dft(bench_problem *p, int rounds, int impulse_rounds, accuracy_err
   VREK_BENCH_ASSERT(p->sz->rnk == 1);
   VREK_BENCH_ASSERT(p->vecsz->rnk == 0);
   dft_closure k(p);
-  const int n = bench_tensor_size(p->sz);
-  bench_real *a = verifier_array(n), *b = verifier_array(n);
-  accuracy_test(&k, nullptr, p->sign, n, a, b, rounds, impulse_rounds, t);
-  bench_free(b);
-  bench_free(a);
+  accuracy_closure(&k, nullptr, rounds, impulse_rounds, t);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

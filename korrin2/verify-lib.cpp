@@ -8,7 +8,7 @@
 #include "korrin2/mp.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 namespace {
 
@@ -373,4 +373,4 @@ void accuracy_test(transform_closure *k, fixup_fn fixup, int sign, int n, bench_
   mp_cleanup();
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -15,7 +15,7 @@
 
 #include "korrin2/verify-copy.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // ------------------------------------------------------------- trigonometry
 
@@ -622,4 +622,4 @@ void accuracy_r2r(bench_problem *p, int rounds, int impulse_rounds, accuracy_err
   bench_free(a);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

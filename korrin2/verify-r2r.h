@@ -9,7 +9,7 @@
 #include "korrin2/bench.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void verify_r2r(bench_problem *p, int rounds, double tol, verify_errors *e);
 void accuracy_r2r(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t);
@@ -47,6 +47,6 @@ double real_rel_error(const bench_real *a, const bench_real *b, int n);
 // kind's extension.
 void real_array_shift_sum(bench_real *dst, const bench_real *src, int m, int nb, int na, int kind);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

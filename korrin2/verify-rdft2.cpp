@@ -3,11 +3,10 @@
 // parts go in and the stored half of every row comes out, completed by
 // conjugate symmetry; backward, the first half of every row goes in and the
 // real output comes back as a complex array with zero imaginary parts.
-#include "korrin2/hooks.h"
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void real_tensor_copy(const bench_real *src, const bench_tensor *src_t, bench_real *dst,
                       const bench_tensor *dst_t) {
@@ -125,29 +124,18 @@ struct rdft2_closure final : transform_closure {
   void apply(bench_real *in, bench_real *out) override { rdft2_closure_apply(this, in, out); }
 };
 
+// Forward, the inputs are made real and shifted in time; backward, they
+// are made conjugate-symmetric and shifted in frequency.
+fixup_fn rdft2_fixup(const bench_problem *p) {
+  return p->sign < 0 ? complex_array_make_real : complex_array_make_hermitian_1d;
+}
+
 }  // namespace
 
 void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e) {
   VREK_BENCH_ASSERT(p->kind == PROBLEM_REAL);
   rdft2_closure k(p);
-  if (rounds == 0) rounds = 20;
-  const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
-  const int N = n * vecn;
-  verifier_arrays v(N);
-  bench_real *inA = v.inA, *inB = v.inB, *inC = v.inC, *outA = v.outA, *outB = v.outB, *outC = v.outC,
-             *tmp = v.tmp;
-
-  e->impulse = impulse_test(&k, n, vecn, inA, inB, inC, outA, outB, outC, tmp, rounds, tol);
-  // the closure reads only the real parts (forward) or the Hermitian half
-  // (backward), so the scalars are real
-  e->linear = linear_test(&k, 1, N, inA, inB, inC, outA, outB, outC, tmp, rounds, tol);
-  e->shift = 0.0;
-  const double s = shift_test(&k, 1, p->sz, n, vecn, p->sign, inA, inB, outA, outB, tmp, rounds, tol,
-                              p->sign < 0 ? TIME_SHIFT : FREQ_SHIFT);
-  if (s > e->shift) e->shift = s;
-  if (!p->in_place && !p->destroy_input)
-    preserves_input_test(&k, p->sign < 0 ? complex_array_make_real : complex_array_make_hermitian_1d, N, inA,
-                         inB, outB, rounds);
+  verify_closure(&k, {1, {p->sign < 0 ? TIME_SHIFT : FREQ_SHIFT}, 1, rdft2_fixup(p)}, rounds, tol, e);
 }
 
 void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t) {
@@ -155,12 +143,7 @@ void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_e
   VREK_BENCH_ASSERT(p->sz->rnk == 1);
   VREK_BENCH_ASSERT(p->vecsz->rnk == 0);
   rdft2_closure k(p);
-  const int n = bench_tensor_size(p->sz);
-  bench_real *a = verifier_array(n), *b = verifier_array(n);
-  accuracy_test(&k, p->sign < 0 ? complex_array_make_real : complex_array_make_hermitian_1d, p->sign, n, a, b,
-                rounds, impulse_rounds, t);
-  bench_free(b);
-  bench_free(a);
+  accuracy_closure(&k, rdft2_fixup(p), rounds, impulse_rounds, t);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -4,7 +4,7 @@
 #include "korrin2/verify-r2r.h"
 #include "korrin2/verify.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void verify_problem(bench_problem *p, int rounds, double tol) {
   verify_errors e;
@@ -51,4 +51,4 @@ void accuracy_run(const char *text, int rounds, int impulse_rounds) {
   run_one(text, [&](bench_problem *p) { accuracy_problem(p, rounds, impulse_rounds); });
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

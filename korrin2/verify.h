@@ -7,7 +7,7 @@
 
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 // Verifier arrays are packed complex arrays (real part, then imaginary part,
 // element after element): transform j of a vector of transforms of n points
@@ -102,6 +102,6 @@ void accuracy_dft(bench_problem *p, int rounds, int impulse_rounds, accuracy_err
 void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e);
 void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

@@ -1,7 +1,7 @@
 // Zeroing of a problem's blocks, gaps included, and the array fills.
 #include "korrin2/bench.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 void real_array_fill(bench_real *a, int n, bench_real value) {
   for (int i = 0; i < n; ++i) a[i] = value;
@@ -33,4 +33,4 @@ void bench_problem_zero(bench_problem *p) {
   else real_array_fill(p->out_block, p->out_count, 0);
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

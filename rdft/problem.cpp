@@ -4,6 +4,7 @@
 
 #include "kernel/md5.h"
 #include "kernel/print.h"
+#include "kernel/problem_common.h"
 #include "rdft/rdft.h"
 
 namespace VREK_NS {
@@ -27,19 +28,6 @@ bool kept_at_length1(rdft_kind k) {
     default:
       return false;
   }
-}
-
-void zero_dims(const tensor_dim *dims, int rnk, real *I) {
-  if (rnk == 0) {
-    *I = 0.0;
-    return;
-  }
-  const std::ptrdiff_t n = dims[0].n, is = dims[0].is;
-  if (rnk == 1) {
-    for (std::ptrdiff_t i = 0; i < n; ++i) I[i * is] = 0.0;
-    return;
-  }
-  for (std::ptrdiff_t i = 0; i < n; ++i) zero_dims(dims + 1, rnk - 1, I + i * is);
 }
 
 }  // namespace
@@ -72,9 +60,8 @@ void rdft_problem::hash(md5 *m) const {
 }
 
 void rdft_problem::zero() const {
-  tensor *t = tensor_append(vecsz, sz);
-  rdft_zero_tensor(t, misalign_unmark(I));
-  tensor_destroy(t);
+  const tensor_ptr t(tensor_append(vecsz, sz));
+  rdft_zero_tensor(t.get(), misalign_unmark(I));
 }
 
 void rdft_problem::print(printer *p) const {
@@ -86,7 +73,7 @@ void rdft_problem::print(printer *p) const {
 problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
                              const rdft_kind *kind) {
   VREK_ASSERT(FINITE_RNK(sz->rnk));
-  if (misalign_same_array(I, O)) I = O = misalign_mark_join(I, O);
+  misalign_join_same_array(I, O);
 
   int rnk = 0;
   for (int i = 0; i < sz->rnk; ++i)
@@ -126,9 +113,8 @@ problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, rea
 
 problem *rdft_problem_create_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
                                        const rdft_kind *kind) {
-  problem *p = rdft_problem_create(sz, vecsz, I, O, kind);
-  tensor_destroy2(vecsz, sz);
-  return p;
+  const tensor_ptr s(sz), v(vecsz);
+  return rdft_problem_create(s.get(), v.get(), I, O, kind);
 }
 
 problem *rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
@@ -143,10 +129,7 @@ problem *rdft_problem_create_1_consuming(tensor *sz, tensor *vecsz, real *I, rea
   return rdft_problem_create_consuming(sz, vecsz, I, O, &kind);
 }
 
-void rdft_zero_tensor(const tensor *t, real *I) {
-  if (!FINITE_RNK(t->rnk)) return;
-  zero_dims(t->dims, t->rnk, I);
-}
+void rdft_zero_tensor(const tensor *t, real *I) { zero_tensor(t, I); }
 
 void rdft_plan::solve(const problem *p) {
   const rdft_problem *r = static_cast<const rdft_problem *>(p);

@@ -4,6 +4,7 @@
 #include "dft/dft.h"
 #include "kernel/md5.h"
 #include "kernel/print.h"
+#include "kernel/problem_common.h"
 #include "rdft/rdft.h"
 
 namespace VREK_NS {
@@ -20,8 +21,7 @@ void rdft2_problem::hash(md5 *m) const {
   md5_puts(m, "rdft2");
   md5_int(m, r == rio);
   md5_int(m, r == iio);
-  // Low 32 bits of the difference, as for dft problems.
-  md5_int(m, static_cast<int>(static_cast<uint32_t>(ptr_diff_reals(iio, rio))));
+  md5_int(m, pointer_diff_word(ptr_diff_reals(iio, rio)));
   md5_int(m, address_alignment(r));
   md5_int(m, address_alignment(rio));
   md5_int(m, address_alignment(iio));
@@ -32,21 +32,19 @@ void rdft2_problem::hash(md5 *m) const {
 
 void rdft2_problem::zero() const {
   if (kind == R2HC) {
-    tensor *t = tensor_append(vecsz, sz);
-    rdft_zero_tensor(t, misalign_unmark(r));
-    tensor_destroy(t);
+    const tensor_ptr t(tensor_append(vecsz, sz));
+    rdft_zero_tensor(t.get(), misalign_unmark(r));
     return;
   }
   // The complex side is the input: n/2 + 1 elements along the last
   // dimension, not n.
-  tensor *c = tensor_copy(sz);
+  const tensor_ptr c(tensor_copy(sz));
   if (c->rnk > 0) {
     tensor_dim &last = c->dims[c->rnk - 1];
     last.n = last.n / 2 + 1;
   }
-  tensor *t = tensor_append(vecsz, c);
-  dft_zero_tensor(t, misalign_unmark(rio), misalign_unmark(iio));
-  tensor_destroy2(t, c);
+  const tensor_ptr t(tensor_append(vecsz, c.get()));
+  dft_zero_tensor(t.get(), misalign_unmark(rio), misalign_unmark(iio));
 }
 
 void rdft2_problem::print(printer *p) const {
@@ -57,8 +55,8 @@ void rdft2_problem::print(printer *p) const {
 problem *rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
                               real *iio, rdft_kind kind) {
   VREK_ASSERT(FINITE_RNK(sz->rnk));
-  if (misalign_same_array(r, rio)) r = rio = misalign_mark_join(r, rio);
-  if (misalign_same_array(r, iio)) r = iio = misalign_mark_join(r, iio);
+  misalign_join_same_array(r, rio);
+  misalign_join_same_array(r, iio);
 
   rdft2_problem *p = new rdft2_problem;
   if (sz->rnk < 2) {
@@ -85,9 +83,8 @@ problem *rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, re
 
 problem *rdft2_problem_create_consuming(tensor *sz, tensor *vecsz, real *r, real *rio,
                                         real *iio, rdft_kind kind) {
-  problem *p = rdft2_problem_create(sz, vecsz, r, rio, iio, kind);
-  tensor_destroy2(vecsz, sz);
-  return p;
+  const tensor_ptr s(sz), v(vecsz);
+  return rdft2_problem_create(s.get(), v.get(), r, rio, iio, kind);
 }
 
 void rdft2_strides(rdft_kind kind, const tensor_dim *d, int *rs, int *cs) {

@@ -17,7 +17,7 @@
 #include "korrin2/speed.h"
 #include "tests/hook.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
 
 int bench_flags = 0;
 int use_paranoid = 0;
@@ -502,4 +502,4 @@ void hook_cleanup() {
   VREK_X(cleanup_threads)();
 }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

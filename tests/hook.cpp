@@ -1,7 +1,6 @@
 // The planner hook: prints every plan the planner costs or returns at the
 // highest verbosity, and with the paranoid option verifies each of them on
 // the spot, on the arrays of the library problem it was made for.
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,7 +13,9 @@
 #include "rdft/rdft.h"
 #include "tests/hook.h"
 
-namespace VREK_NS {
+namespace VREK_BENCH_NS {
+
+using namespace VREK_NS;
 
 namespace {
 
@@ -24,11 +25,6 @@ constexpr double paranoid_tolerance = 0.001;
 constexpr double paranoid_tolerance = 1e-10;
 #endif
 constexpr int paranoid_rounds = 5;
-
-// Array pointers without their two low misalignment marks.
-bench_real *unmarked(real *p) {
-  return reinterpret_cast<bench_real *>(reinterpret_cast<std::uintptr_t>(p) & ~static_cast<std::uintptr_t>(3));
-}
 
 bench_tensor *to_bench_tensor(const tensor *t) {
   bench_tensor *b = bench_tensor_create(t->rnk);
@@ -102,10 +98,10 @@ bench_problem *problem_to_bench_problem(const problem *p) {
       bp->kind = PROBLEM_COMPLEX;
       bp->sign = -1;
       bp->split = 1;
-      bp->in = unmarked(d->ri);
-      bp->in_imag = unmarked(d->ii);
-      bp->out = unmarked(d->ro);
-      bp->out_imag = unmarked(d->io);
+      bp->in = misalign_unmark(d->ri);
+      bp->in_imag = misalign_unmark(d->ii);
+      bp->out = misalign_unmark(d->ro);
+      bp->out_imag = misalign_unmark(d->io);
       bp->in_place = d->ri == d->ro;
       return bp;
     }
@@ -119,8 +115,8 @@ bench_problem *problem_to_bench_problem(const problem *p) {
       bench_problem *bp = new_record(r->sz, r->vecsz);
       bp->kind = PROBLEM_R2R;
       bp->sign = -1;
-      bp->in = unmarked(r->I);
-      bp->out = unmarked(r->O);
+      bp->in = misalign_unmark(r->I);
+      bp->out = misalign_unmark(r->O);
       bp->in_place = r->I == r->O;
       bp->r2r_kinds = static_cast<int *>(bench_malloc_array(rnk, sizeof(int)));
       for (int i = 0; i < rnk; ++i) bp->r2r_kinds[i] = harness_kind(r->kind[i]);
@@ -136,14 +132,14 @@ bench_problem *problem_to_bench_problem(const problem *p) {
       bp->destroy_input = r->kind == HC2R;
       if (r->kind == R2HC) {
         bp->sign = -1;
-        bp->in = unmarked(r->r);
-        bp->out = unmarked(r->rio);
-        bp->out_imag = unmarked(r->iio);
+        bp->in = misalign_unmark(r->r);
+        bp->out = misalign_unmark(r->rio);
+        bp->out_imag = misalign_unmark(r->iio);
       } else {
         bp->sign = 1;
-        bp->in = unmarked(r->rio);
-        bp->in_imag = unmarked(r->iio);
-        bp->out = unmarked(r->r);
+        bp->in = misalign_unmark(r->rio);
+        bp->in_imag = misalign_unmark(r->iio);
+        bp->out = misalign_unmark(r->r);
       }
       return bp;
     }
@@ -160,4 +156,4 @@ void bench_problem_release_converted(bench_problem *bp) {
 void planner_hook_install() { global_planner()->hook = bench_planner_hook; }
 void planner_hook_uninstall() { global_planner()->hook = nullptr; }
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS

@@ -6,8 +6,10 @@
 #include "korrin2/bench.h"
 
 namespace VREK_NS {
-
 struct problem;
+}
+
+namespace VREK_BENCH_NS {
 
 // Set by the user options: the public planning flags of every plan, the
 // paranoid check of every plan the planner makes, the wisdom file, forgetting
@@ -27,9 +29,9 @@ void planner_hook_uninstall();
 // A harness record over the library problem's own arrays, or null when the
 // harness cannot verify the problem.  Release it with
 // bench_problem_release_converted.
-bench_problem *problem_to_bench_problem(const problem *p);
+bench_problem *problem_to_bench_problem(const VREK_NS::problem *p);
 void bench_problem_release_converted(bench_problem *bp);
 
-}  // namespace VREK_NS
+}  // namespace VREK_BENCH_NS
 
 #endif

@@ -5,7 +5,7 @@
 
 #include "korrin2/bench-main.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 

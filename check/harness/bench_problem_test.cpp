@@ -6,7 +6,7 @@
 
 #include "korrin2/bench.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 

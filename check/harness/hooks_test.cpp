@@ -7,7 +7,7 @@
 #include "korrin2/hooks.h"
 #include "tests/hook.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 

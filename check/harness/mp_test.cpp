@@ -11,7 +11,7 @@
 
 #include "korrin2/mp.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 
@@ -40,27 +40,27 @@ void with_mxcsr(unsigned bits, F f) {
 // ------------------------------------------------------------- conversions
 
 TEST(MpConvert, RoundTripIsExact) {
-  const real vals[] = {0,
+  const bench_real vals[] = {0,
                        1,
                        -1,
-                       static_cast<real>(0.1),
-                       static_cast<real>(1) / 3,
+                       static_cast<bench_real>(0.1),
+                       static_cast<bench_real>(1) / 3,
                        65536,
-                       static_cast<real>(-65535.75),
-                       static_cast<real>(3.141592653589793),
-                       std::numeric_limits<real>::min(),
-                       std::numeric_limits<real>::max(),
-                       -std::numeric_limits<real>::max(),
-                       std::numeric_limits<real>::epsilon(),
-                       static_cast<real>(1e-30),
-                       std::numeric_limits<real>::denorm_min()};
+                       static_cast<bench_real>(-65535.75),
+                       static_cast<bench_real>(3.141592653589793),
+                       std::numeric_limits<bench_real>::min(),
+                       std::numeric_limits<bench_real>::max(),
+                       -std::numeric_limits<bench_real>::max(),
+                       std::numeric_limits<bench_real>::epsilon(),
+                       static_cast<bench_real>(1e-30),
+                       std::numeric_limits<bench_real>::denorm_min()};
   with_mxcsr(0, [&] {
-    for (real v : vals) EXPECT_EQ(mp_to_real(mp_from_real(v)), v) << v;
+    for (bench_real v : vals) EXPECT_EQ(mp_to_real(mp_from_real(v)), v) << v;
   });
 }
 
 TEST(MpConvert, RoundsToNearestTiesToEven) {
-  const double half = std::numeric_limits<real>::epsilon() / 2.0;
+  const double half = std::numeric_limits<bench_real>::epsilon() / 2.0;
   const double eps = 2.0 * half;
   struct Case {
     double tail, tiny;  // value 1 + tail + tiny
@@ -74,8 +74,8 @@ TEST(MpConvert, RoundsToNearestTiesToEven) {
   };
   for (const Case &c : cases) {
     const mp_number v = mp_add(mp_add(mp_one, mp_of(c.tail)), mp_of(c.tiny));
-    EXPECT_EQ(mp_to_real(v), static_cast<real>(c.expected)) << c.tail << " " << c.tiny;
-    EXPECT_EQ(mp_to_real(mp_sub(mp_of(0), v)), static_cast<real>(-c.expected));
+    EXPECT_EQ(mp_to_real(v), static_cast<bench_real>(c.expected)) << c.tail << " " << c.tiny;
+    EXPECT_EQ(mp_to_real(mp_sub(mp_of(0), v)), static_cast<bench_real>(-c.expected));
   }
 }
 
@@ -102,7 +102,7 @@ TEST(MpConvertDeathTest, NonFiniteStopsWithAssertion) {
 // --------------------------------------------------------------- constants
 
 TEST(MpConstants, MatchTheirDefinitions) {
-  EXPECT_EQ(mp_to_real(mp_2pi), static_cast<real>(2 * 3.14159265358979323846));
+  EXPECT_EQ(mp_to_real(mp_2pi), static_cast<bench_real>(2 * 3.14159265358979323846));
   EXPECT_TRUE(mp_equal(mp_one, mp_from_int(1)));
   EXPECT_TRUE(mp_equal(mp_two, mp_of(2)));
   // 32! has 118 bits, so the products below are exact up to the last one.
@@ -122,9 +122,9 @@ TEST(MpArith, SignsAndCancellation) {
   } cases[] = {{1.5, 2.25}, {-1.5, 2.25}, {1.5, -2.25}, {-1.5, -2.25}, {3, 3}, {1e20, 1e-20}, {-7, 0}, {0, 5}};
   for (const Case &c : cases) {
     const mp_number a = mp_of(c.a), b = mp_of(c.b);
-    EXPECT_EQ(mp_to_real(mp_add(a, b)), static_cast<real>(c.a + c.b)) << c.a << " + " << c.b;
-    EXPECT_EQ(mp_to_real(mp_sub(a, b)), static_cast<real>(c.a - c.b)) << c.a << " - " << c.b;
-    EXPECT_EQ(mp_to_real(mp_mul(a, b)), static_cast<real>(c.a * c.b)) << c.a << " * " << c.b;
+    EXPECT_EQ(mp_to_real(mp_add(a, b)), static_cast<bench_real>(c.a + c.b)) << c.a << " + " << c.b;
+    EXPECT_EQ(mp_to_real(mp_sub(a, b)), static_cast<bench_real>(c.a - c.b)) << c.a << " - " << c.b;
+    EXPECT_EQ(mp_to_real(mp_mul(a, b)), static_cast<bench_real>(c.a * c.b)) << c.a << " * " << c.b;
     // a - a is a zero with sign +1
     const mp_number z = mp_sub(a, a);
     EXPECT_TRUE(mp_is_zero_value(z));
@@ -303,8 +303,8 @@ TEST_P(MpAccuracy, MeasuresTheDistanceFromTheExactTransform) {
   const int n = GetParam();
   std::mt19937 g(n);
   std::uniform_real_distribution<double> u(-0.5, 0.5);
-  std::vector<real> in(2 * n), out(2 * n), wrong(2 * n);
-  for (real &v : in) v = static_cast<real>(u(g));
+  std::vector<bench_real> in(2 * n), out(2 * n), wrong(2 * n);
+  for (bench_real &v : in) v = static_cast<bench_real>(u(g));
   for (int sign : {-1, 1}) {
     for (int k = 0; k < n; ++k) {
       std::complex<long double> s = 0, t = 0;
@@ -314,14 +314,14 @@ TEST_P(MpAccuracy, MeasuresTheDistanceFromTheExactTransform) {
         s += xj * std::complex<long double>(std::cos(a), sign * std::sin(a));
         t += xj * std::complex<long double>(std::cos(a), -sign * std::sin(a));
       }
-      out[2 * k] = static_cast<real>(s.real());
-      out[2 * k + 1] = static_cast<real>(s.imag());
-      wrong[2 * k] = static_cast<real>(t.real());
-      wrong[2 * k + 1] = static_cast<real>(t.imag());
+      out[2 * k] = static_cast<bench_real>(s.real());
+      out[2 * k + 1] = static_cast<bench_real>(s.imag());
+      wrong[2 * k] = static_cast<bench_real>(t.real());
+      wrong[2 * k + 1] = static_cast<bench_real>(t.imag());
     }
     double e[6];
     mp_fft_accuracy(n, in.data(), out.data(), sign, e);
-    const double eps = std::numeric_limits<real>::epsilon();
+    const double eps = std::numeric_limits<bench_real>::epsilon();
     for (int i = 0; i < 6; ++i) EXPECT_LE(e[i], eps) << "n " << n << " sign " << sign << " e" << i;
     if (n > 2) {
       mp_fft_accuracy(n, in.data(), wrong.data(), sign, e);
@@ -335,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MpAccuracy, ::testing::Values(1, 8, 15, 97),
                          [](const auto &i) { return "n" + std::to_string(i.param); });
 
 TEST(MpAccuracy, SizeOneComparesDirectly) {
-  const real in[2] = {static_cast<real>(0.25), static_cast<real>(-0.5)};
-  const real out[2] = {static_cast<real>(0.25), static_cast<real>(-0.25)};
+  const bench_real in[2] = {static_cast<bench_real>(0.25), static_cast<bench_real>(-0.5)};
+  const bench_real out[2] = {static_cast<bench_real>(0.25), static_cast<bench_real>(-0.25)};
   double e[6];
   mp_fft_accuracy(1, in, in, -1, e);
   for (double v : e) EXPECT_EQ(v, 0.0);

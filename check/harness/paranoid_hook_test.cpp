@@ -16,6 +16,7 @@
 #include "tests/hook.h"
 
 using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 

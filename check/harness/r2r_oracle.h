@@ -14,8 +14,8 @@
 
 namespace r2r_oracle {
 
-using VREK_NS::bench_real;
-using VREK_NS::bench_tensor_dim;
+using VREK_BENCH_NS::bench_real;
+using VREK_BENCH_NS::bench_tensor_dim;
 using ld = long double;
 
 // cos and sin of 2 pi num / den, the argument reduced exactly first.
@@ -38,43 +38,43 @@ inline std::vector<ld> transform_1d(int kind, const std::vector<ld> &x, bool con
   for (std::int64_t k = 0; k < n; ++k) {
     ld s = 0;
     switch (kind) {
-      case VREK_NS::R2R_R2HC:
+      case VREK_BENCH_NS::R2R_R2HC:
         for (std::int64_t j = 0; j < n; ++j)
           s += 2 * k <= n ? x[j] * lcos(j * k, n) : -sg * x[j] * lsin(j * (n - k), n);
         break;
-      case VREK_NS::R2R_HC2R:
+      case VREK_BENCH_NS::R2R_HC2R:
         s = x[0];
         if (n % 2 == 0) s += (k % 2 ? -1 : 1) * x[n / 2];
         for (std::int64_t h = 1; 2 * h < n; ++h) s += 2 * (x[h] * lcos(k * h, n) - sg * x[n - h] * lsin(k * h, n));
         break;
-      case VREK_NS::R2R_DHT:
+      case VREK_BENCH_NS::R2R_DHT:
         for (std::int64_t j = 0; j < n; ++j) s += x[j] * (lcos(j * k, n) + sg * lsin(j * k, n));
         break;
-      case VREK_NS::R2R_REDFT00:
+      case VREK_BENCH_NS::R2R_REDFT00:
         s = x[0] + (k % 2 ? -1 : 1) * x[n - 1];
         for (std::int64_t j = 1; j + 1 < n; ++j) s += 2 * x[j] * lcos(j * k, 2 * (n - 1));
         break;
-      case VREK_NS::R2R_REDFT01:
+      case VREK_BENCH_NS::R2R_REDFT01:
         s = x[0];
         for (std::int64_t j = 1; j < n; ++j) s += 2 * x[j] * lcos(j * (2 * k + 1), 4 * n);
         break;
-      case VREK_NS::R2R_REDFT10:
+      case VREK_BENCH_NS::R2R_REDFT10:
         for (std::int64_t j = 0; j < n; ++j) s += 2 * x[j] * lcos((2 * j + 1) * k, 4 * n);
         break;
-      case VREK_NS::R2R_REDFT11:
+      case VREK_BENCH_NS::R2R_REDFT11:
         for (std::int64_t j = 0; j < n; ++j) s += 2 * x[j] * lcos((2 * j + 1) * (2 * k + 1), 8 * n);
         break;
-      case VREK_NS::R2R_RODFT00:
+      case VREK_BENCH_NS::R2R_RODFT00:
         for (std::int64_t j = 0; j < n; ++j) s += 2 * x[j] * lsin((j + 1) * (k + 1), 2 * (n + 1));
         break;
-      case VREK_NS::R2R_RODFT01:
+      case VREK_BENCH_NS::R2R_RODFT01:
         s = (k % 2 ? -1 : 1) * x[n - 1];
         for (std::int64_t j = 0; j + 1 < n; ++j) s += 2 * x[j] * lsin((j + 1) * (2 * k + 1), 4 * n);
         break;
-      case VREK_NS::R2R_RODFT10:
+      case VREK_BENCH_NS::R2R_RODFT10:
         for (std::int64_t j = 0; j < n; ++j) s += 2 * x[j] * lsin((2 * j + 1) * (k + 1), 4 * n);
         break;
-      case VREK_NS::R2R_RODFT11:
+      case VREK_BENCH_NS::R2R_RODFT11:
         for (std::int64_t j = 0; j < n; ++j) s += 2 * x[j] * lsin((2 * j + 1) * (2 * k + 1), 8 * n);
         break;
     }

@@ -11,7 +11,7 @@
 #include "korrin2/verify-copy.h"
 #include "korrin2/verify.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 // The closures are tested on parsed, allocated problems with a plan of our
 // own in place of the library's: a direct sum that addresses the problem's
@@ -188,17 +188,27 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(WithFakePlan, RoundsZeroRunsTwenty) {
-  int runs = 0;
-  static int *counter;
-  counter = &runs;
+  static int runs;
   closure_run_plan = [](bench_problem *p) {
-    ++*counter;
+    ++runs;
     fake_plan(p);
   };
-  verify_line("8", 0);
-  // impulse: 2 direct + 2 * 20 * 2; linear: 20 * 3; shifts: 2 * 20 * 2;
-  // input preservation: 20
-  EXPECT_EQ(runs, 2 + 80 + 60 + 80 + 20);
+  // impulse: 2 direct + 2 * 20 * 2; linear: 20 * 3; each shift: 20 * 2
+  // (complex problems shift in time and in frequency, real ones in one);
+  // input preservation: 20, skipped when the input may be destroyed.
+  const struct {
+    const char *problem;
+    int runs;
+  } cases[] = {
+      {"8", 2 + 80 + 60 + 80 + 20},
+      {"r8", 2 + 80 + 60 + 40 + 20},
+      {"rb8", 2 + 80 + 60 + 40},
+  };
+  for (const auto &c : cases) {
+    runs = 0;
+    verify_line(c.problem, 0);
+    EXPECT_EQ(runs, c.runs) << c.problem;
+  }
 }
 
 TEST_F(WithFakePlan, SilentAtVerbosityZero) {

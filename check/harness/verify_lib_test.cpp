@@ -11,7 +11,7 @@
 #include "check/harness/dft_oracle.h"
 #include "korrin2/verify.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "korrin2/verify-r2r.h"
 #include "korrin2/verify.h"
 
-using namespace VREK_NS;
+using namespace VREK_BENCH_NS;
 
 namespace {
 

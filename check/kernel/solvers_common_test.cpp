@@ -106,3 +106,30 @@ TEST(PickDim, PreferenceZeroOnSmallRanksRefuses) {
   tensor_destroy(inf);
   EXPECT_EQ(d, -7);
 }
+
+TEST(BufferedDistance, BetweenBufferedVectors) {
+  // The complex solver skews by 6 (vector builds) or 5, the real-data ones
+  // by 5, always modulo 8; a single vector needs no skew.
+  const buffered_params skew6 = {8, 8192, 8, 6, "six"}, skew5 = {8, 8192, 8, 5, "five"};
+  struct {
+    const buffered_params *bp;
+    int n, vl, bufdist;
+  } cases[] = {
+      {&skew6, 16, 2, 22}, {&skew6, 14, 2, 14}, {&skew6, 15, 2, 22}, {&skew6, 64, 1, 64},
+      {&skew5, 16, 2, 21}, {&skew5, 13, 2, 13}, {&skew5, 14, 2, 21}, {&skew5, 100, 20, 101},
+      {&skew5, 100, 1, 100},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(buffered_bufdist(c.n, c.vl, c.bp), c.bufdist) << c.bp->name << " " << c.n << " " << c.vl;
+}
+
+TEST(MisalignMarkStep, StepsBeyondAnInt) {
+  alignas(16) static real block[4];
+  // Whole multiples of 16 reals keep every alignment; the marks of a step
+  // depend on it modulo 16 reals only, also past the range of an int.
+  const std::ptrdiff_t wide = std::ptrdiff_t(3) << 30;
+  for (std::ptrdiff_t s : {std::ptrdiff_t(1), std::ptrdiff_t(2), std::ptrdiff_t(-3), std::ptrdiff_t(16)}) {
+    EXPECT_EQ(misalign_mark_step(block, wide + s), misalign_mark(block, static_cast<int>(s))) << s;
+    EXPECT_EQ(misalign_mark_step(block, -wide + s), misalign_mark(block, static_cast<int>(s))) << s;
+  }
+}

@@ -1,7 +1,7 @@
 // The buffered solver: its batch rule, layout, limits, and results equal
 // to those of the plan that transforms without a buffer.
 #include "check/kinds/complex_planner.h"
-#include "dft/buffered.h"
+#include "kernel/solvers_common.h"
 
 using namespace complex_planner;
 
@@ -148,5 +148,21 @@ TEST_F(Buffered, ConserveMemoryKeepsToTheLimit) {
   EXPECT_EQ(print_plan(pln).find("dft-buffered-" + std::to_string(n)), std::string::npos);
   run(pln, past);
   EXPECT_LE(transform_error(past, 16), accuracy_bound(n));
+  plan_destroy(pln);
+}
+
+TEST_F(Buffered, PlansLoopsWhoseBatchStrideExceedsAnInt) {
+  // Three vectors 2^30 reals apart take one batch whose input and output
+  // advance (3 * 2^30 reals) is beyond an int.  Only planned: the arrays
+  // are never touched.
+  const int vs = 1 << 30;
+  tensor *sz = tensor_create_1d(64, 2, 6), *vecsz = tensor_create_1d(3, vs, vs);
+  alignas(16) static real base[4];
+  problem *p = dft_problem_create_consuming(sz, vecsz, base, base + 1, base, base + 1);
+  plnr->planner_flags = ESTIMATE;
+  plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr);
+  problem_destroy(p);
+  ASSERT_NE(pln, nullptr);
+  EXPECT_EQ(print_plan(pln).rfind("(dft-buffered-64-x3/3-", 0), 0u) << print_plan(pln);
   plan_destroy(pln);
 }
