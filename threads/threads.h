@@ -38,6 +38,10 @@ void threads_hooks_clear();
 // Registers the threaded vector-loop solvers with the planner.
 void threaded_solvers_register(planner *plnr);
 
+// Entries of the threaded solver table: the threaded vector loops of each
+// kind, preferences 1 (id 0) and -1 (id 1).
+void VREK_X(dft_thr_vrank_geq1_register)(planner *plnr);
+
 // The threaded Cooley-Tukey solvers of a twiddle codelet, and the hooks
 // that register them beside their plain twins.
 solver *dft_dit_thr_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc);

@@ -29,6 +29,12 @@ foreach(v ${VREK_VARIANTS})
     continue()
   endif()
   vrek_threads_test(${v} cover-ct ARGS ${vrek_cover} -o nthreads=4 --verify 256 WANT "(dft-dit-thr-")
+  # Ten vectors over four threads: blocks of 3, 3, 3 and 1.
+  vrek_threads_test(${v} cover-loop ARGS ${vrek_cover} -o nthreads=4 --verify 64*10
+                    WANT "(dft-thr-vrank>=1-x4/1")
+  # Three vectors over eight threads: each block planned for three threads.
+  vrek_threads_test(${v} cover-loop-nested ARGS ${vrek_cover} -o nthreads=8 --verify 64*3
+                    WANT "(dft-thr-vrank>=1-x3/1" "(dft-dit-thr-")
   vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify 256 --verify 64*10
                     NONE ${vrek_threaded_names})
   # The default search: which plan wins depends on timing.

@@ -14,6 +14,8 @@
 #include <xmmintrin.h>
 
 #include "check/kinds/complex_planner.h"
+#include "dft/solvers.h"
+#include "dft_codelets.h"
 #include "threads/thread_os.h"
 #include "threads/thread_pool.h"
 #include "threads/threads.h"
@@ -489,4 +491,251 @@ TEST(ThreadedPlans, SeveralPlansAtOnce) {
     plan_awake(plans[k], 0);
     plan_destroy(plans[k]);
   }
+}
+
+// ---- the threaded vector loop
+
+namespace {
+
+const solver_table_entry thr_loop_table[] = {
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_thr_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_END,
+};
+
+void register_as(planner *plnr, const char *name, solver *s) {
+  plnr->cur_reg_nam = name;
+  plnr->cur_reg_id = 0;
+  solver_register(plnr, s);
+  plnr->cur_reg_nam = nullptr;
+}
+
+// What a child of the loop was planned for: the loop length, the offset of
+// its input in reals, the planner's thread count.
+struct planned_child {
+  int vl;
+  std::ptrdiff_t offset;
+  int nthr;
+  bool operator==(const planned_child &o) const {
+    return std::tie(vl, offset, nthr) == std::tie(o.vl, o.offset, o.nthr);
+  }
+};
+
+// Counts the vectors it runs, by their offsets.
+struct recording_plan final : dft_plan {
+  void apply(real *ri, real *, real *, real *) override {
+    std::lock_guard<std::mutex> lock(*mu);
+    for (int v = 0; v < vl; ++v) (*ran)[ptr_diff_reals(ri, base) / vs + v]++;
+  }
+  void print(printer *p) const override { p->print("(stub)"); }
+  const real *base;
+  int vl, vs;
+  std::mutex *mu;
+  std::vector<int> *ran;
+};
+
+// Plans the loops shorter than `whole` (the blocks of the loop under test,
+// and of the loops the search nests in them), recording what they were
+// planned for.
+struct recording_solver final : solver {
+  plan *make_plan(const problem *p_, planner *plnr) const override {
+    if (!problem_is_dft(p_)) return nullptr;
+    const dft_problem *p = static_cast<const dft_problem *>(p_);
+    const int vl = p->vecsz->rnk == 0 ? 1 : p->vecsz->dims[0].n;
+    if (p->vecsz->rnk > 1 || vl >= whole) return nullptr;
+    planned->push_back({vl, ptr_diff_reals(p->ri, base), plnr->nthr});
+    recording_plan *pln = new recording_plan;
+    pln->base = base;
+    pln->vl = vl;
+    pln->vs = vs;
+    pln->mu = mu;
+    pln->ran = ran;
+    return pln;
+  }
+  int whole = 0, vs = 0;
+  const real *base = nullptr;
+  std::vector<planned_child> *planned = nullptr;
+  std::mutex *mu = nullptr;
+  std::vector<int> *ran = nullptr;
+};
+
+}  // namespace
+
+// The loop cuts its dimension into ceil(n / T) vectors a block and plans
+// each block with the threads left over for it; the planner's count is
+// the caller's again afterwards, and every vector runs once.
+TEST(ThreadedLoop, HandsBlocksAndThreadsToItsChildren) {
+  struct {
+    int n, nthr;
+    std::vector<int> blocks;
+    int child_nthr;
+    const char *head;
+  } cases[] = {
+      {10, 4, {3, 3, 3, 1}, 1, "(dft-thr-vrank>=1-x4/1"},
+      {3, 8, {1, 1, 1}, 3, "(dft-thr-vrank>=1-x3/1"},
+      {8, 3, {3, 3, 2}, 1, "(dft-thr-vrank>=1-x3/1"},
+      {5, 4, {2, 2, 1}, 2, "(dft-thr-vrank>=1-x3/1"},
+      {2, INT_MAX, {1, 1}, INT_MAX / 2 + 1, "(dft-thr-vrank>=1-x2/1"},
+  };
+  for (auto &c : cases) {
+    const int is = 40;  // reals from one vector to the next
+    std::vector<real> in(static_cast<std::size_t>(c.n * is), 0), out(in.size(), 0);
+    std::vector<planned_child> planned;
+    std::vector<int> ran(static_cast<std::size_t>(c.n), 0);
+    std::mutex mu;
+    recording_solver *stub = new recording_solver;
+    stub->whole = c.n;
+    stub->vs = is;
+    stub->base = in.data();
+    stub->planned = &planned;
+    stub->mu = &mu;
+    stub->ran = &ran;
+
+    // The stub comes first, so that it wins the ties with a loop nested in
+    // a block and every block is its plan.
+    planner *plnr = planner_create();
+    register_as(plnr, "test_stub", stub);
+    solver_table_exec(thr_loop_table, plnr);
+    planner_map_flags(plnr, VREK_ESTIMATE);
+    plnr->nthr = c.nthr;
+    problem *p = dft_problem_create_consuming(tensor_create_1d(16, 2, 2), tensor_create_1d(c.n, is, is),
+                                              in.data(), in.data() + 1, out.data(), out.data() + 1);
+    plan *pln = planner_make_plan(plnr, p);
+    ASSERT_NE(pln, nullptr) << c.n << " over " << c.nthr;
+    EXPECT_EQ(plnr->nthr, c.nthr);
+    EXPECT_EQ(print_plan(pln).rfind(c.head, 0), 0u) << print_plan(pln);
+
+    // The children of the loop under test, in the order planned, without
+    // the blocks of the loops tried inside them.
+    std::vector<planned_child> want, children;
+    int start = 0;
+    for (int b : c.blocks) {
+      want.push_back({b, static_cast<std::ptrdiff_t>(start) * is, c.child_nthr});
+      start += b;
+    }
+    for (const planned_child &pc : planned)
+      if (pc.nthr == c.child_nthr) children.push_back(pc);
+    EXPECT_EQ(children, want) << c.n << " over " << c.nthr;
+
+    plan_awake(pln, 1);
+    pln->solve(p);
+    plan_awake(pln, 0);
+    EXPECT_EQ(ran, std::vector<int>(static_cast<std::size_t>(c.n), 1)) << c.n << " over " << c.nthr;
+
+    plan_destroy(pln);
+    problem_destroy(p);
+    planner_destroy(plnr);
+  }
+}
+
+TEST(ThreadedLoop, RefusesOneThreadAndLoopsItCannotCut) {
+  planner *plnr = planner_create();
+  solver_table_exec(thr_loop_table, plnr);
+  register_as(plnr, "test_naive", new naive_solver);
+  const solver *first = find_solver(plnr, VREK_XSTR(dft_thr_vrank_geq1_register), 0);
+  const solver *second = find_solver(plnr, VREK_XSTR(dft_thr_vrank_geq1_register), 1);
+  struct {
+    const char *why;
+    layout l;
+    int nthr;
+    unsigned flags;
+    bool first, second;
+  } cases[] = {
+      {"one thread", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 1, 0, false, false},
+      {"no loop", interleaved({{8, 1, 1}}, {}, false), 4, 0, false, false},
+      {"one loop: the second sibling picks it too", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 4, 0,
+       true, false},
+      {"two loops", interleaved({{8, 1, 1}}, {{4, 8, 8}, {3, 40, 40}}, false), 4, 0, true, true},
+      {"in place needs equal strides", interleaved({{8, 1, 1}}, {{4, 8, 16}}, true), 4, 0, false, false},
+      {"first dimension only", interleaved({{8, 1, 1}}, {{4, 8, 8}, {3, 40, 40}}, false), 4,
+       FIRST_VECTOR_DIM_ONLY, true, false},
+      {"no pruning rule", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 4, PRUNE_POOR | PRUNE_UNTHREADED,
+       true, false},
+  };
+  for (auto &c : cases) {
+    instance inst(c.l);
+    problem *p = inst.make_problem();
+    plnr->planner_flags = static_cast<uint16_t>(ESTIMATE | c.flags);
+    bool got[2];
+    int k = 0;
+    for (const solver *s : {first, second}) {
+      plnr->nthr = c.nthr;
+      plan *pln = s->make_plan(p, plnr);
+      got[k++] = pln != nullptr;
+      if (pln) {
+        run(pln, inst);
+        EXPECT_LE(inst.error(), tolerance()) << c.why;
+        inst.refill();
+      }
+      plan_destroy(pln);
+    }
+    EXPECT_EQ(got[0], c.first) << c.why;
+    EXPECT_EQ(got[1], c.second) << c.why;
+    problem_destroy(p);
+  }
+  planner_destroy(plnr);
+}
+
+namespace {
+
+// The output of a plan made by solver (name, id) with the planner's thread
+// count set to nthr, applied to a fresh instance of the layout.
+std::vector<real> output_of(planner *plnr, const char *name, int id, int nthr, const layout &l,
+                            std::string *printed) {
+  instance inst(l);
+  problem *p = inst.make_problem();
+  plnr->planner_flags = ESTIMATE;
+  plnr->problem_flags = 0;
+  plnr->nthr = nthr;
+  const solver *s = find_solver(plnr, name, id);
+  plan *pln = s ? s->make_plan(p, plnr) : nullptr;
+  problem_destroy(p);
+  if (!pln) return {};
+  *printed = print_plan(pln);
+  run(pln, inst);
+  plan_destroy(pln);
+  return inst.l.one_buffer ? inst.in : inst.out;
+}
+
+}  // namespace
+
+// A threaded step and its serial twin do the same arithmetic on the same
+// data: their outputs agree bit for bit.
+TEST(ThreadedSteps, MatchTheirSerialTwinsBitForBit) {
+  static const solver_table_entry table[] = {
+      VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
+      VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_m1_64)),
+      VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_t1_4)),
+      VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_thr_vrank_geq1_register)),
+      VREK_SOLVER_TABLE_END,
+  };
+  threads_hooks_set();
+  planner *plnr = planner_create();
+  solver_table_exec(table, plnr);
+  threads_hooks_clear();
+  const std::string loop = VREK_XSTR(dft_vrank_geq1_register), thr_loop = VREK_XSTR(dft_thr_vrank_geq1_register),
+                    t1_4 = VREK_XSTR(codelet_t1_4);
+  struct {
+    const char *serial_name, *threaded_name;
+    int serial_id, threaded_id;
+    layout l;
+    const char *threaded_head;
+  } cases[] = {
+      {t1_4.c_str(), t1_4.c_str(), 0, 2, interleaved({{256, 1, 1}}, {}, false), "(dft-dit-thr-4/6"},
+      {t1_4.c_str(), t1_4.c_str(), 0, 2, interleaved({{256, 3, 1}}, {}, false), "(dft-dit-thr-4/6"},
+      {loop.c_str(), thr_loop.c_str(), 0, 0, interleaved({{64, 1, 1}}, {{10, 64, 64}}, false),
+       "(dft-thr-vrank>=1-x4/1"},
+      {loop.c_str(), thr_loop.c_str(), 1, 1, interleaved({{64, 1, 1}}, {{3, 64, 64}, {5, 200, 200}}, false),
+       "(dft-thr-vrank>=1-x3/-1"},
+  };
+  for (auto &c : cases) {
+    std::string serial_print, threaded_print;
+    const std::vector<real> serial = output_of(plnr, c.serial_name, c.serial_id, 1, c.l, &serial_print);
+    const std::vector<real> threaded = output_of(plnr, c.threaded_name, c.threaded_id, 4, c.l, &threaded_print);
+    ASSERT_FALSE(serial.empty()) << c.threaded_head;
+    ASSERT_FALSE(threaded.empty()) << c.threaded_head;
+    EXPECT_EQ(threaded_print.rfind(c.threaded_head, 0), 0u) << threaded_print;
+    EXPECT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(real)), 0)
+        << serial_print << "\n" << threaded_print;
+  }
+  planner_destroy(plnr);
 }
