@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -143,25 +144,18 @@ void end_worker(pool_worker *w) {
 }
 
 // The workers a thread has started, in the order started; the first `busy`
-// serve loops that are running now.
+// serve loops that are running now.  Teams live on the heap, in a list of
+// all teams, so that what a child of fork forgets stays reachable.
 struct team {
   pool_worker **workers = nullptr;
   int count = 0;
   int capacity = 0;
   int busy = 0;
-
-  ~team() { release(); }
+  team *prev = nullptr, *next = nullptr;  // under teams_mu
 
   void release() {
     for (int i = count; i-- > 0;) end_worker(workers[i]);
     delete[] workers;
-    workers = nullptr;
-    count = capacity = busy = 0;
-  }
-
-  // Forgets workers that do not exist (in the child of a fork), leaving
-  // their records to the caller.
-  void forget() {
     workers = nullptr;
     count = capacity = busy = 0;
   }
@@ -195,32 +189,87 @@ struct team {
   }
 };
 
-thread_local team my_team;
+// Constant-initialised and never destroyed, so that threads ending while
+// the process exits still find them.
+std::mutex teams_mu;
+team *teams = nullptr;      // every thread's team
+team *forgotten = nullptr;  // teams of the parent, in a child of fork
+thread_local team *my_team = nullptr;
+pthread_key_t team_key;
 
-// The records of workers forgotten in a child of fork stay reachable (they
-// hold mutexes and condition variables in the state the parent's threads
-// left them, so they are never destroyed).
-struct forgotten_team {
-  pool_worker **workers;
-  forgotten_team *next;
-};
-forgotten_team *forgotten = nullptr;
-
-void after_fork_child() {
-  if (my_team.workers) forgotten = new forgotten_team{my_team.workers, forgotten};
-  my_team.forget();
-  workers_alive.store(0, std::memory_order_relaxed);
+void team_unlink_locked(team *t) {
+  (t->prev ? t->prev->next : teams) = t->next;
+  if (t->next) t->next->prev = t->prev;
 }
 
-void hook_fork() {
-  static const int hooked = pthread_atfork(nullptr, nullptr, after_fork_child);
+// Ends a thread's team: when the thread ends, and for the thread that
+// calls exit (whose key destructors do not run).
+void team_end(void *arg) {
+  team *t = static_cast<team *>(arg);
+  my_team = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(teams_mu);
+    team_unlink_locked(t);
+  }
+  t->release();
+  delete t;
+}
+
+void team_end_at_exit() {
+  if (team *t = my_team) {
+    pthread_setspecific(team_key, nullptr);
+    team_end(t);
+  }
+}
+
+// The records of a child of fork's forgotten workers hold mutexes and
+// condition variables in the state the parent's threads left them, so
+// they are never destroyed.
+void before_fork() { teams_mu.lock(); }
+void after_fork_parent() { teams_mu.unlock(); }
+void after_fork_child() {
+  if (teams) {
+    team *last = teams;
+    while (last->next) last = last->next;
+    last->next = forgotten;
+    if (forgotten) forgotten->prev = last;
+    forgotten = teams;
+    teams = nullptr;
+  }
+  my_team = nullptr;
+  pthread_setspecific(team_key, nullptr);
+  workers_alive.store(0, std::memory_order_relaxed);
+  teams_mu.unlock();
+}
+
+int hooks_installed() {
+  pthread_key_create(&team_key, team_end);
+  pthread_atfork(before_fork, after_fork_parent, after_fork_child);
+  std::atexit(team_end_at_exit);
+  return 1;
+}
+
+// The calling thread's team, made at its first loop.
+team *my_team_get() {
+  if (team *t = my_team) return t;
+  static const int hooked = hooks_installed();
   (void)hooked;
+  team *t = new team;
+  {
+    std::lock_guard<std::mutex> lk(teams_mu);
+    t->next = teams;
+    if (teams) teams->prev = t;
+    teams = t;
+  }
+  pthread_setspecific(team_key, t);
+  my_team = t;
+  return t;
 }
 
 }  // namespace
 
 int thread_pool_start(pool_job *job, loop_worker fn, loop_chunk *chunk, unsigned fp_modes) {
-  team &t = my_team;
+  team &t = *my_team_get();
   if (t.busy < t.count) {
     pool_worker *w = t.workers[t.busy++];
     w->fn = fn;
@@ -232,7 +281,6 @@ int thread_pool_start(pool_job *job, loop_worker fn, loop_chunk *chunk, unsigned
     *job = {w, ticket, fn, chunk};
     return 1;
   }
-  hook_fork();
   pool_worker *w = t.start_worker(fn, chunk, fp_modes);
   if (!w) return 0;
   ++t.busy;
@@ -252,11 +300,13 @@ void thread_pool_finish(const pool_job *job) {
   if (!watch(ran, caller_watch_ticks)) sleep_until(w, w->done, w->owner_sleeps, ran);
 }
 
-void thread_pool_return(int n) { my_team.busy -= n; }
+void thread_pool_return(int n) { my_team->busy -= n; }
 
 void thread_pool_release() {
-  VREK_ASSERT(my_team.busy == 0);
-  my_team.release();
+  if (team *t = my_team) {
+    VREK_ASSERT(t->busy == 0);
+    t->release();
+  }
 }
 
 int thread_pool_workers() { return workers_alive.load(std::memory_order_relaxed); }

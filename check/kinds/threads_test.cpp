@@ -166,6 +166,23 @@ TEST(ThreadLoop, WorkersAreKeptBetweenLoops) {
   EXPECT_EQ(thread_pool_workers(), 0);
 }
 
+// A thread's workers, and the workers of loops nested in their blocks, end
+// with it.
+TEST(ThreadLoop, WorkersEndWithTheirThread) {
+  thread_pool_release();
+  std::thread t([] {
+    nest n{};
+    threads_run_loop(6, 4, outer_worker, &n);
+    EXPECT_GT(thread_pool_workers(), 3);
+  });
+  t.join();
+  EXPECT_EQ(thread_pool_workers(), 0);
+  nest n{};
+  threads_run_loop(6, 4, outer_worker, &n);
+  thread_pool_release();
+  EXPECT_EQ(thread_pool_workers(), 0);
+}
+
 namespace {
 
 int start_refused(os_thread *, os_thread_routine, void *) { return 0; }
