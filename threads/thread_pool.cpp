@@ -300,7 +300,9 @@ void thread_pool_finish(const pool_job *job) {
   if (!watch(ran, caller_watch_ticks)) sleep_until(w, w->done, w->owner_sleeps, ran);
 }
 
-void thread_pool_return(int n) { my_team->busy -= n; }
+void thread_pool_return(int n) {
+  if (n) my_team->busy -= n;
+}
 
 void thread_pool_release() {
   if (team *t = my_team) {
