@@ -1,5 +1,5 @@
-// The teams: a thread-local array of workers, used as a stack by the loops
-// of its thread (a nested loop takes the workers above those of the loop
+// The teams: per thread an array of workers, used as a stack by the loops
+// of that thread (a nested loop takes the workers above those of the loop
 // around it).  Each worker has a mailbox that only its owner writes (the
 // block, the number of blocks posted), a counter that only the worker
 // writes (the number of blocks finished), and between them the number of
