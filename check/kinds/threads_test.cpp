@@ -418,14 +418,15 @@ namespace {
 
 using namespace complex_planner;
 
-// A complex planner configured with the threaded Cooley-Tukey solvers,
-// planning for four threads.
+// A complex planner configured with the threaded solvers, planning for
+// four threads.
 struct threaded_planner {
   planner *plnr;
   threaded_planner() {
     threads_hooks_set();
     plnr = complex_planner_create();
     threads_hooks_clear();
+    threaded_solvers_register(plnr);
     plnr->nthr = 4;
   }
   ~threaded_planner() { planner_destroy(plnr); }
@@ -479,18 +480,31 @@ TEST(ThreadedPlans, OnePlanOnDisjointArraysAtOnce) {
 // Several plans, one per thread, run at once.
 TEST(ThreadedPlans, SeveralPlansAtOnce) {
   threaded_planner tp;
-  const int sizes[] = {4096, 8761, 960, 2048};
+  const struct {
+    const char *name;
+    layout l;
+  } cases[] = {
+      {"4096", interleaved({{4096, 1, 1}}, {}, false)},
+      {"in-place 8761", interleaved({{8761, 1, 1}}, {}, true)},
+      {"960", interleaved({{960, 1, 1}}, {}, false)},
+      {"64 x 100", interleaved({{64, 1, 1}}, {{100, 64, 64}}, false)},
+      {"in-place 256 x 6", interleaved({{256, 1, 1}}, {{6, 256, 256}}, true)},
+  };
   std::vector<std::unique_ptr<instance>> want, got;
   std::vector<plan *> plans;
-  for (int n : sizes) {
-    want.push_back(std::make_unique<instance>(interleaved({{n, 1, 1}}, {}, n == 8761)));
-    got.push_back(std::make_unique<instance>(interleaved({{n, 1, 1}}, {}, n == 8761)));
+  bool looped = false;
+  for (auto &c : cases) {
+    want.push_back(std::make_unique<instance>(c.l));
+    got.push_back(std::make_unique<instance>(c.l));
     plans.push_back(plan_instance(tp.plnr, *want.back(), VREK_ESTIMATE));
-    ASSERT_NE(plans.back(), nullptr) << n;
+    ASSERT_NE(plans.back(), nullptr) << c.name;
+    looped |= print_plan(plans.back()).find("dft-thr-vrank>=1") != std::string::npos;
     plan_awake(plans.back(), 1);
     apply(plans.back(), *want.back());
-    EXPECT_LE(transform_error(*want.back(), 16), accuracy_bound(n)) << n;
+    const int n = c.l.sz[0].n;
+    EXPECT_LE(transform_error(*want.back(), 16), accuracy_bound(n)) << c.name;
   }
+  EXPECT_TRUE(looped) << "a threaded loop among the plans";
   constexpr int rounds = 10;
   std::vector<int> same(plans.size(), 0);
   std::vector<std::thread> ts;
@@ -504,7 +518,7 @@ TEST(ThreadedPlans, SeveralPlansAtOnce) {
     });
   for (auto &t : ts) t.join();
   for (std::size_t k = 0; k < plans.size(); ++k) {
-    EXPECT_EQ(same[k], rounds) << sizes[k];
+    EXPECT_EQ(same[k], rounds) << cases[k].name;
     plan_awake(plans[k], 0);
     plan_destroy(plans[k]);
   }
