@@ -43,9 +43,15 @@ void threaded_solvers_register(planner *plnr);
 void VREK_X(dft_thr_vrank_geq1_register)(planner *plnr);
 
 // The threaded Cooley-Tukey solvers of a twiddle codelet, and the hooks
-// that register them beside their plain twins.
+// that register them beside their plain twins: dft-dit-thr for the complex
+// codelets, rdft-dit-thr for the halfcomplex forward ones (hf, hf2) and
+// rdft-dif-thr for the backward ones (hb).
 solver *dft_dit_thr_solver_create(dft_twiddle_codelet k, const dft_twiddle_desc *desc);
 void dft_dit_thr_hook(planner *plnr, dft_twiddle_codelet k, const dft_twiddle_desc *desc);
+solver *rdft_dit_thr_solver_create(rdft_twiddle_codelet k, const rdft_twiddle_desc *desc);
+void rdft_dit_thr_hook(planner *plnr, rdft_twiddle_codelet k, const rdft_twiddle_desc *desc);
+solver *rdft_dif_thr_solver_create(rdft_twiddle_codelet k, const rdft_twiddle_desc *desc);
+void rdft_dif_thr_hook(planner *plnr, rdft_twiddle_codelet k, const rdft_twiddle_desc *desc);
 
 }  // namespace VREK_NS
 

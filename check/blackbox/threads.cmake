@@ -22,7 +22,7 @@ endfunction()
 # (flag=8328: exhaustive, estimated costs, large generic steps allowed),
 # verified and printed as it is made.
 set(vrek_cover --user-option=flag=8328 --user-option=paranoid --verbose=6)
-set(vrek_threaded_names dft-dit-thr- -thr-vrank>=1-)
+set(vrek_threaded_names dft-dit-thr- rdft-dit-thr- rdft-dif-thr- -thr-vrank>=1-)
 
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
@@ -36,7 +36,11 @@ foreach(v ${VREK_VARIANTS})
   vrek_threads_test(${v} cover-loop-nested ARGS ${vrek_cover} -o nthreads=8 --verify 64*3
                     WANT "(dft-thr-vrank>=1-x3/1" "(dft-dit-thr-")
   vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify 256 --verify 64*10
-                    NONE ${vrek_threaded_names})
+                    --verify k1024 --verify dk1024b NONE ${vrek_threaded_names})
+  # The halfcomplex steps, forward and backward (destroying the input).
+  vrek_threads_test(${v} cover-ct-real ARGS ${vrek_cover} -o nthreads=4 --verify k1024 WANT "(rdft-dit-thr-")
+  vrek_threads_test(${v} cover-ct-real-backward ARGS ${vrek_cover} -o nthreads=4 --verify dk1024b
+                    WANT "(rdft-dif-thr-")
   # The default search: which plan wins depends on timing.
   vrek_threads_test(${v} default ARGS -o nthreads=4 -v2 --verify 4096)
   vrek_threads_test(${v} paranoid-loop ARGS -o nthreads=4 -o paranoid -v1 --verify 64*100)
