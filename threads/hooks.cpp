@@ -11,6 +11,7 @@ namespace {
 // The threaded vector loops, dft, rdft and rdft2 in this order; a row joins
 // in its place when its solver is built.
 const solver_table_entry threaded_solver_table[] = {
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_thr_vrank_geq1_register)),
     VREK_SOLVER_TABLE_END,
 };
 
@@ -18,10 +19,8 @@ const solver_table_entry threaded_solver_table[] = {
 
 int threads_hooks_set() {
   dft_twiddle_codelet_hook = dft_dit_thr_hook;
-  // The halfcomplex hooks get rdft_dit_thr_hook and rdft_dif_thr_hook once
-  // the halfcomplex Cooley-Tukey solvers exist.
-  hc2hc_dit_codelet_hook = nullptr;
-  hc2hc_dif_codelet_hook = nullptr;
+  hc2hc_dit_codelet_hook = rdft_dit_thr_hook;
+  hc2hc_dif_codelet_hook = rdft_dif_thr_hook;
   return 0;
 }
 

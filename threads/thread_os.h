@@ -1,5 +1,6 @@
 // A small layer over the operating system's threads: start one with default
-// attributes, wait for it.  The thread loop is its only user.
+// attributes, wait for it, and carry the floating-point modes of one thread
+// over to another.  The thread pool is its only user.
 #ifndef VREK_THREADS_THREAD_OS_H
 #define VREK_THREADS_THREAD_OS_H
 
@@ -26,6 +27,12 @@ int os_thread_start_default(os_thread *t, os_thread_routine routine, void *arg);
 
 // Waits without time limit for a started thread to end.
 void os_thread_join(os_thread *t);
+
+// The calling thread's floating-point control modes (rounding,
+// flush-to-zero, denormals-are-zero), without the exception flags.
+unsigned os_fp_modes_get();
+// Makes them the calling thread's modes.
+void os_fp_modes_set(unsigned modes);
 
 }  // namespace VREK_NS
 

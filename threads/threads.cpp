@@ -1,46 +1,28 @@
+// The thread loop: the blocks but the last go to worker threads of the
+// pool, the last runs in the calling thread, and the loop returns when all
+// have run (in the calling thread too, those that no worker had begun by
+// then).
 #include "threads/threads.h"
 
 #include "threads/thread_os.h"
-
-#if defined(__SSE__) || defined(__x86_64__)
-#include <xmmintrin.h>
-#define VREK_HAVE_MXCSR 1
-#else
-#define VREK_HAVE_MXCSR 0
-#endif
+#include "threads/thread_pool.h"
 
 namespace VREK_NS {
 
 namespace {
 
-// What a started thread needs: its block, the worker, and the floating-point
-// control word of the thread that started it.
-struct thread_start {
-  os_thread thread;
-  loop_worker worker;
-  loop_chunk *chunk;
-  unsigned csr;
-};
-
-void *thread_trampoline(void *arg) {
-  thread_start *s = static_cast<thread_start *>(arg);
-#if VREK_HAVE_MXCSR
-  // Run under the caller's rounding and flush-to-zero modes whatever the
-  // runtime gives a new thread.
-  _mm_setcsr(s->csr);
-#endif
-  s->worker(s->chunk);
-  return nullptr;
-}
+// ceil(a / b) for a >= 0, b > 0, without the overflow of (a + b - 1) / b.
+int ceil_div(int a, int b) { return a / b + (a % b != 0); }
 
 }  // namespace
 
 void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data) {
-  if (loopmax == 0) return;
+  VREK_ASSERT(loopmax >= 0);
   VREK_ASSERT(nthr > 0);
+  if (loopmax == 0) return;
 
-  int block = (loopmax + nthr - 1) / nthr;
-  int parts = (loopmax + block - 1) / block;
+  const int block = ceil_div(loopmax, nthr);
+  const int parts = ceil_div(loopmax, block);
 
   if (parts <= 1) {
     loop_chunk c = {0, loopmax, 0, data};
@@ -52,37 +34,34 @@ void threads_run_loop(int loopmax, int nthr, loop_worker worker, void *data) {
   // allocation.
   constexpr int local_parts = 32;
   loop_chunk local_chunks[local_parts];
-  thread_start local_threads[local_parts - 1];
-  bool local_started[local_parts - 1];
+  pool_job local_jobs[local_parts - 1];
+  bool local_taken[local_parts - 1];
   const bool local = parts <= local_parts;
   loop_chunk *chunks = local ? local_chunks : kernel_new_array<loop_chunk>(parts);
-  thread_start *threads = local ? local_threads : kernel_new_array<thread_start>(parts - 1);
-  bool *started = local ? local_started : kernel_new_array<bool>(parts - 1);
-  unsigned csr = 0;
-#if VREK_HAVE_MXCSR
-  csr = _mm_getcsr();
-#endif
+  pool_job *jobs = local ? local_jobs : kernel_new_array<pool_job>(parts - 1);
+  bool *taken = local ? local_taken : kernel_new_array<bool>(parts - 1);
+  const unsigned modes = os_fp_modes_get();
 
   for (int i = 0; i < parts - 1; ++i) {
     chunks[i] = {i * block, (i + 1) * block, i, data};
-    thread_start *s = &threads[i];
-    s->worker = worker;
-    s->chunk = &chunks[i];
-    s->csr = csr;
-    started[i] = os_thread_start(&s->thread, thread_trampoline, s) != 0;
-    // A block whose thread the system refuses runs here, once.
-    if (!started[i]) worker(&chunks[i]);
+    taken[i] = thread_pool_start(&jobs[i], worker, &chunks[i], modes) != 0;
   }
+  // A block that no thread took runs here, once, after the others are on
+  // their way.
+  for (int i = 0; i < parts - 1; ++i)
+    if (!taken[i]) worker(&chunks[i]);
 
   chunks[parts - 1] = {(parts - 1) * block, loopmax, parts - 1, data};
   worker(&chunks[parts - 1]);
 
+  int ntaken = 0;
   for (int i = 0; i < parts - 1; ++i)
-    if (started[i]) os_thread_join(&threads[i].thread);
+    if (taken[i]) thread_pool_finish(&jobs[i]), ++ntaken;
+  thread_pool_return(ntaken);
 
   if (!local) {
-    kernel_free(started);
-    kernel_free(threads);
+    kernel_free(taken);
+    kernel_free(jobs);
     kernel_free(chunks);
   }
 }

@@ -197,7 +197,7 @@ has_records(both/wis.dat two/wis.dat)
 
 # ---- the allocator's failure ends the program with its own message.  (The
 # sanitizers need more address space than the limit leaves.)
-if(NOT VREK_SANITIZE)
+if(NOT VREK_SANITIZE AND NOT VREK_SANITIZE_THREAD)
 kbb_case(allocation-failure [=[
 bench(LIMIT_VM 400000 ARGS --can-do 67108864 RC 1 OUT ""
       ERR "vrek: kernel/alloc:384: assertion failed: p\n")

@@ -24,8 +24,8 @@ TEST(Alloc, VectorBuildsAlign16) {
 }
 
 TEST(Alloc, FailureIsTheAllocAssertion) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reports the failed allocation itself";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer reports the failed allocation itself";
 #endif
   EXPECT_EXIT(kernel_malloc(SIZE_MAX / 2), ::testing::ExitedWithCode(1),
               "^vrek: kernel/alloc:384: assertion failed: p\n$");

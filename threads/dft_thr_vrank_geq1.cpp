@@ -1,0 +1,10 @@
+// dft-thr-vrank>=1: a loop dimension of a complex problem cut into blocks
+// that run at once, one per thread.
+#include "dft/traits.h"
+#include "threads/thr_vrank_geq1-inl.h"
+
+namespace VREK_NS {
+
+void VREK_X(dft_thr_vrank_geq1_register)(planner *plnr) { thr_vrank_geq1_register<dft_traits>(plnr); }
+
+}  // namespace VREK_NS
