@@ -58,6 +58,27 @@ inline plan_handle<rdft_plan> reodft_plan_r2hc(planner *plnr, real *buf, int n, 
       plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), vecsz, buf, buf, R2HC)));
 }
 
+// The scratch of one apply: on the stack when it is small, else from the
+// library allocator; 16-byte aligned either way, like the planning buffer
+// the children were planned on.
+class reodft_scratch {
+ public:
+  explicit reodft_scratch(int nreals)
+      : p_(nreals <= small ? local_ : kernel_new_array<real>(static_cast<std::size_t>(nreals))) {}
+  ~reodft_scratch() {
+    if (p_ != local_) kernel_free(p_);
+  }
+  reodft_scratch(const reodft_scratch &) = delete;
+  reodft_scratch &operator=(const reodft_scratch &) = delete;
+
+  real *get() const { return p_; }
+
+ private:
+  static constexpr int small = 512;
+  alignas(16) real local_[small];
+  real *p_;
+};
+
 // f(I, O) for each of the vl transforms, I advancing by ivs and O by ovs.
 template <typename F>
 inline void reodft_for_each_vector(real *I, real *O, int vl, int ivs, int ovs, F f) {

@@ -67,7 +67,7 @@ struct pad_plan final : rdft_plan {
   void apply(real *I, real *O) override {
     const int N = 2 * half, n = E::points(half);
     const std::ptrdiff_t is = this->is;
-    const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(N)));
+    const reodft_scratch buf(N);
     real *b = buf.get();
     rdft_plan *const transform = cld.get(), *const copy = cldcpy.get();
     reodft_for_each_vector(I, O, vl, ivs, ovs, [&](real *i, real *o) {

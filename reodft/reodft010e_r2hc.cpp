@@ -44,7 +44,7 @@ struct reodft010e_plan : rdft_plan {
   // child on b, post(b, O).
   template <typename Pre, typename Post>
   void run(real *I, real *O, Pre pre, Post post) {
-    const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(n)));
+    const reodft_scratch buf(n);
     real *b = buf.get();
     rdft_plan *const transform = cld.get();
     reodft_for_each_vector(I, O, vl, ivs, ovs, [&](real *i, real *o) {

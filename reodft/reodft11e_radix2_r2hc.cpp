@@ -52,7 +52,7 @@ struct radix2_kind_plan final : radix2_plan {
     const std::ptrdiff_t is = this->is, os = this->os;
     const int n = this->n, H = n / 2;
     const real *W1 = td->W, *W2 = td2->W;
-    const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(n)));
+    const reodft_scratch buf(n);
     real *t = buf.get();
     rdft_plan *const transform = cld.get();
     reodft_for_each_vector(I, O, vl, ivs, ovs, [&](const real *in, real *out) {
