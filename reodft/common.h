@@ -48,7 +48,7 @@ inline bool reodft_applicable_basic(const problem *p_, const planner *plnr, reod
 
 // Whether k times n still fits an int: the padded lengths and the table
 // keys of the solvers are ints.
-inline bool reodft_fits(int n, int k) { return static_cast<std::int64_t>(n) * k <= INT_MAX; }
+inline bool reodft_fits(std::int64_t n, int k) { return n * k <= INT_MAX; }
 
 // The r2hc child: sz (n, 1, 1) with the loop (vn, vs, vs) (none for vn 0),
 // in place on buf.

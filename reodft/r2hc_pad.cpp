@@ -97,9 +97,9 @@ plan *pad_solver<E>::make_plan(const problem *p_, planner *plnr) const {
   reodft_shape s;
   if (!reodft_applicable_basic(p_, plnr, &s)) return nullptr;
   if (s.kind != E::kind || !E::size_ok(s.n)) return nullptr;
-  const int half = E::half(s.n);
-  if (!reodft_fits(half, 2)) return nullptr;
-  const int N = 2 * half;
+  // the padded length 2 (n + 1) is an int
+  if (!reodft_fits(std::int64_t(s.n) + 1, 2)) return nullptr;
+  const int half = E::half(s.n), N = 2 * half;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
 
   // The children are planned on a buffer of the alignment apply will use.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -370,6 +371,21 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
     arrays a({c.n, 1, 1, 1, 0, 0, false});
     problem_ptr p(make_raw_problem(a, c.kind));
     EXPECT_FALSE(make(find_solver(plnr, c.solver, 0), p.get()));
+  }
+
+  // Sizes whose padded length or table key would not fit an int get no
+  // plan (nothing is allocated or touched before the refusal).
+  struct {
+    rdft_kind kind;
+    int n;
+  } huge[] = {{REDFT00, INT_MAX / 2 + 1}, {RODFT00, INT_MAX / 2}, {RODFT00, INT_MAX},
+              {REDFT10, INT_MAX / 4 + 1}, {REDFT11, INT_MAX / 8 + 1}, {RODFT11, INT_MAX / 4 + 2}};
+  for (auto &c : huge) {
+    SCOPED_TRACE(std::string(rdft_kind_name(c.kind)) + " n " + std::to_string(c.n));
+    real x[2] = {0, 0};
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(c.n, 1, 1), tensor_create_0d(), &x[0], &x[1],
+                                                  c.kind));
+    EXPECT_FALSE(make(solver_for(c.kind, c.n), p.get()));
   }
 
   // Two loops, an empty loop and PRUNE_POOR: refused by all five.
