@@ -220,6 +220,14 @@ foreach(v ${VREK_VARIANTS})
                      OUT_REGEX "\\(${want}" ERR_EMPTY SKIP_UNLESS ${x})
   endforeach()
 
+  # In place under a loop whose strides differ from the transform's, a
+  # later transform must not read what an earlier one wrote: planned right
+  # or refused.
+  foreach(x ik4:1:3e10*3:4:1 ik16:1:2e11*3:32:16 ik15:1:1o11*3:15:16 ik9:1:2o00*2:18:9 ik8:2:1e01*2:1:16)
+    string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
+    vrek_verify_test(${v} odd-${tag} ARGS --verify ${x} CAN_DO_OR_PASS)
+  endforeach()
+
   # Accuracy of every kind but the Hartley transform, which has none.
   vrek_verify_test(${v} accuracy-r2r ARGS --impulse-accuracy-rounds 10 --accuracy k8 --accuracy k8b
                    --accuracy k8e00 --accuracy k8e01 --accuracy k8e10 --accuracy k8e11 --accuracy k3e11
