@@ -259,7 +259,7 @@ foreach(v ${VREK_VARIANTS})
   # In place under a loop whose strides differ from the transform's, a
   # later transform must not read what an earlier one wrote: planned right
   # or refused.
-  foreach(x ik4:1:3e10*3:4:1 ik16:1:2e11*3:32:16 ik15:1:1o11*3:15:16 ik9:1:2o00*2:18:9 ik8:2:1e01*2:1:16)
+  foreach(x ik4:1:3e10*3:4:1 ik16:1:3e11*3:16:1 ik15:1:1o11*3:15:16 ik9:1:2o00*2:18:9 ik8:2:1e01*2:1:16)
     string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
     vrek_verify_test(${v} odd-${tag} ARGS --verify ${x} CAN_DO_OR_PASS)
   endforeach()

@@ -329,7 +329,8 @@ TEST_F(Reodft, SmallestSizesByValue) {
 
 // In place, a transform reads all its input before it writes, so one
 // transform may change its stride; under a loop it may not, or a later
-// transform would read what an earlier one wrote.
+// transform would read what an earlier one wrote (here: rows in,
+// columns out).
 TEST_F(Reodft, InPlaceStridesUnderALoop) {
   const rdft_kind kinds[] = {REDFT00, RODFT00, REDFT10, RODFT01, REDFT11, RODFT11};
   for (rdft_kind kind : kinds) {
@@ -342,7 +343,7 @@ TEST_F(Reodft, InPlaceStridesUnderALoop) {
       run(pln.get(), p.get());
       EXPECT_LE(error(one, kind), tolerance(n));
 
-      arrays loop({n, 1, 2, 3, 2 * n, n, true});
+      arrays loop({n, 1, 3, 3, n, 1, true});
       problem_ptr q(make_problem(loop, kind));
       EXPECT_FALSE(make(solver_for(kind, n), q.get()));
     }
