@@ -247,13 +247,14 @@ foreach(v ${VREK_VARIANTS})
     string(REPLACE "=" ";" pair "${pair}")
     list(GET pair 0 x)
     list(LENGTH pair parts)
-    set(want "")
+    set(want "\\(")
     if(parts GREATER 1)
-      list(GET pair 1 want)
+      list(GET pair 1 name)
+      set(want "\\(${name}[^0-9]")
     endif()
     string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
     vrek_verify_test(${v} reodft-cover-${tag} ARGS -o flag=8328 -o paranoid -v6 --verify ${x}
-                     OUT_REGEX "\\(${want}" ERR_EMPTY SKIP_UNLESS ${x})
+                     OUT_REGEX "${want}" ERR_EMPTY SKIP_UNLESS ${x})
   endforeach()
 
   # In place under a loop whose strides differ from the transform's, a
