@@ -38,7 +38,7 @@ std::string kernel_source(const Manifest &mf, const Row &r, const Target &t) {
   for (const Definition &d : checked_definitions(r)) {
     std::vector<Step> steps;
     try {
-      steps = schedule(d.graph);
+      steps = schedule(d.graph, eagerness(d.vector, !d.twiddles.empty()));
     } catch (const std::exception &e) {
       throw std::runtime_error(d.name + ": " + e.what());
     }

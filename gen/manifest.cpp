@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "definition_simd.h"
+
 namespace gen {
 
 namespace {
@@ -32,6 +34,42 @@ const Kind hb{define_hb, nullptr, {&rdft_twiddle_interface, "hc2hc_dif_codelet_r
 const Kind e01{define_e01, nullptr, {&r2r_direct_interface, "r2r_codelet_register", "r2r_traits", {}, 10}};
 const Kind e10{define_e10, nullptr, {&r2r_direct_interface, "r2r_codelet_register", "r2r_traits", {}, 11}};
 
+// ----------------------------------------------------------- vector kinds
+//
+// The f and b twins of each vector family differ in their definition and
+// traits record; the n2 and m2 families store consecutive outputs, the m
+// families run their step as a function of its own.
+
+const Binding simd_direct(const char *traits) {
+  return {&dft_direct_interface, "dft_direct_codelet_register", traits};
+}
+const Binding simd_direct_n2(const char *traits) {
+  return {&dft_direct_n2_interface, "dft_direct_codelet_register", traits, {0, 2, 0, 0}};
+}
+Binding with_body(Binding b) {
+  b.body_function = true;
+  return b;
+}
+
+const Kind n1fv{define_simd_direct_f, nullptr, simd_direct("n1fv_traits")};
+const Kind n1bv{define_simd_direct_b, nullptr, simd_direct("n1bv_traits")};
+const Kind n2fv{define_simd_direct_f, nullptr, simd_direct_n2("n2fv_traits")};
+const Kind n2bv{define_simd_direct_b, nullptr, simd_direct_n2("n2bv_traits")};
+const Kind m1fv{define_simd_direct_f, nullptr, with_body(simd_direct("n1fv_traits"))};
+const Kind m1bv{define_simd_direct_b, nullptr, with_body(simd_direct("n1bv_traits"))};
+const Kind m2fv{define_simd_direct_f, nullptr, with_body(simd_direct_n2("n2fv_traits"))};
+const Kind m2bv{define_simd_direct_b, nullptr, with_body(simd_direct_n2("n2bv_traits"))};
+// t1fv_32, t1fv_64 (t1bv_32, t1bv_64) and q1fv_8 (q1bv_8) take some of
+// their twiddle products from the out-of-line routines.
+const Kind t1fv{define_simd_twiddle_f, nullptr,
+                {&dft_twiddle_interface, "dft_twiddle_codelet_register", "t1fv_traits", {}, 0, 32}};
+const Kind t1bv{define_simd_twiddle_b, nullptr,
+                {&dft_twiddle_interface, "dft_twiddle_codelet_register", "t1bv_traits", {}, 0, 32}};
+const Kind q1fv{define_simd_square_f, nullptr,
+                {&dft_ditf_interface, "dft_ditf_codelet_register", "q1fv_traits", {}, 0, 8}};
+const Kind q1bv{define_simd_square_b, nullptr,
+                {&dft_ditf_interface, "dft_ditf_codelet_register", "q1bv_traits", {}, 0, 8}};
+
 }  // namespace
 
 namespace {
@@ -44,6 +82,20 @@ const std::vector<TableSpec> &tables() {
   };
   return t;
 }
+
+// The members the f and b rows of a vector family share.
+std::vector<Member> simd_no_twiddle() {
+  return {{2, 2, 0, 0},   {3, 5, 1, 1},   {4, 8, 0, 0},    {5, 13, 3, 3},   {6, 16, 2, 2},
+          {7, 18, 6, 12}, {8, 26, 2, 0},  {9, 30, 10, 16}, {10, 36, 6, 6},  {11, 30, 10, 40},
+          {12, 44, 4, 4}, {13, 69, 15, 19}, {14, 50, 12, 24}, {15, 64, 11, 14}, {16, 68, 8, 4}};
+}
+std::vector<Member> simd_large() { return {{16, 68, 8, 4}, {32, 170, 26, 16}, {64, 404, 72, 52}}; }
+std::vector<Member> simd_twiddle() {
+  return {{2, 3, 2, 0},    {3, 7, 5, 1},    {4, 11, 6, 0},   {5, 17, 11, 3},   {6, 21, 12, 2},
+          {7, 24, 18, 12}, {8, 33, 16, 0},  {9, 38, 26, 16}, {10, 45, 24, 6},  {12, 55, 26, 4},
+          {15, 78, 39, 14}, {16, 83, 38, 4}, {32, 201, 88, 16}, {64, 467, 198, 52}};
+}
+std::vector<Member> simd_square() { return {{2, 6, 4, 0}, {4, 44, 24, 0}, {8, 264, 128, 0}}; }
 
 // Members: {size, add, mul, fma} as the descriptors state them, and for t2
 // the powers read from the table.
@@ -108,6 +160,20 @@ const std::vector<Row> &rows() {
       {"mhc2rIII", hc2rIII, {{32, 138, 48, 36}, {64, 342, 116, 92}}, "rdft_hc2r_codelet_table", Targets::scalar},
       {"e01", e01, {{8, 20, 9, 6}}, "rdft_r2r_codelet_table", Targets::scalar},
       {"e10", e10, {{8, 20, 10, 6}}, "rdft_r2r_codelet_table", Targets::scalar},
+      // ------------------------------------------------- vector families
+      // Counts are vector operations, the same in both vector builds.
+      {"n1fv", n1fv, simd_no_twiddle(), "dft_simd_codelet_table", Targets::simd},
+      {"n1bv", n1bv, simd_no_twiddle(), "dft_simd_codelet_table", Targets::simd},
+      {"n2fv", n2fv, simd_no_twiddle(), "dft_simd_codelet_table", Targets::simd},
+      {"n2bv", n2bv, simd_no_twiddle(), "dft_simd_codelet_table", Targets::simd},
+      {"m1fv", m1fv, simd_large(), "dft_simd_codelet_table", Targets::simd},
+      {"m1bv", m1bv, simd_large(), "dft_simd_codelet_table", Targets::simd},
+      {"m2fv", m2fv, simd_large(), "dft_simd_codelet_table", Targets::simd},
+      {"m2bv", m2bv, simd_large(), "dft_simd_codelet_table", Targets::simd},
+      {"t1fv", t1fv, simd_twiddle(), "dft_simd_codelet_table", Targets::simd},
+      {"t1bv", t1bv, simd_twiddle(), "dft_simd_codelet_table", Targets::simd},
+      {"q1fv", q1fv, simd_square(), "dft_simd_codelet_table", Targets::simd},
+      {"q1bv", q1bv, simd_square(), "dft_simd_codelet_table", Targets::simd},
   };
   return rows;
 }

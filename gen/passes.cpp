@@ -154,7 +154,7 @@ Dag split_lanes(const Dag &v) {
   return out;
 }
 
-std::vector<Step> schedule(const Dag &d) {
+std::vector<Step> schedule(const Dag &d, Eager eager) {
   const std::vector<Node> &nodes = d.nodes();
   const std::size_t count = nodes.size();
   std::vector<bool> live = d.live();
@@ -205,6 +205,7 @@ std::vector<Step> schedule(const Dag &d) {
     std::set<int> s{nodes[n.a].a, nodes[n.a].b, nodes[n.b].a, nodes[n.b].b};
     return s;
   };
+  std::vector<bool> active(count, false);  // being emitted, operands first
   auto emit = [&](auto &self, int id) -> void {
     if (done[id] || nodes[id].op == Op::zero) return;
     const Node &n = nodes[id];
@@ -213,13 +214,46 @@ std::vector<Step> schedule(const Dag &d) {
       steps.push_back({Step::load, id});
       --loads_left;
     } else {
+      active[id] = true;
       if (n.a >= 0) self(self, n.a);
       if (n.b >= 0) self(self, n.b);
       steps.push_back({Step::compute, id});
+      active[id] = false;
     }
     done[id] = true;
     pending.insert(pending.end(), stores_of[id].begin(), stores_of[id].end());
     flush();
+    if (eager != Eager::none) {
+      // A value whose remaining users can all go out now dies here.
+      auto ready = [&](int w) {
+        const Node &x = nodes[w];
+        return (x.a < 0 || done[x.a] || nodes[x.a].op == Op::zero) && (x.b < 0 || done[x.b] || nodes[x.b].op == Op::zero);
+      };
+      // the last pass of a vector step: times i and what it feeds
+      auto last_pass = [&](int w) {
+        const Node &x = nodes[w];
+        return x.op == Op::times_i || ((x.op == Op::add || x.op == Op::sub) &&
+                                       (nodes[x.a].op == Op::times_i || nodes[x.b].op == Op::times_i));
+      };
+      // twiddle products of computed values (square steps) wait for their use
+      auto twiddles_result = [&](int w) {
+        const Node &x = nodes[w];
+        return (x.op == Op::twmul || x.op == Op::twmul_conj) && nodes[x.a].op != Op::load;
+      };
+      auto release = [&](int v) {
+        if (v < 0 || nodes[v].op == Op::zero) return;
+        std::vector<int> rest;
+        for (int w : users[v])
+          if (!done[w]) {
+            if (!ready(w) || twiddles_result(w) || (eager == Eager::last_pass && !last_pass(w))) return;
+            if (!active[w]) rest.push_back(w);
+          }
+        for (int w : rest) self(self, w);
+      };
+      release(id);
+      release(n.a);
+      release(n.b);
+    }
     // A sum of products over the same factors (the other part of the same
     // complex product) goes out at once, so the factors die here rather
     // than at some later use.
@@ -238,6 +272,11 @@ std::vector<Step> schedule(const Dag &d) {
   if (loads_left != 0 || stored != int(d.stores().size()))
     throw std::logic_error("the schedule lost a load or a store");
   return steps;
+}
+
+Eager eagerness(bool vector, bool twiddles) {
+  if (!vector) return Eager::none;
+  return twiddles ? Eager::all : Eager::last_pass;
 }
 
 }  // namespace gen

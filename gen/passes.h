@@ -69,12 +69,22 @@ struct Step {
   enum Kind { load, compute, store } kind;
   int id;
 };
+// How early the vector kernels release values: as soon as every remaining
+// user of a value can go out, they all do, so the value dies there rather
+// than at the recipe's next use of it; `last_pass` only where those users
+// are the last pass of the step (times i and the additions it feeds), `all`
+// everywhere but the twiddle products of computed values.  Measured by
+// the spills of the compiled kernels: `all` suits the twiddle kernels,
+// `last_pass` the no-twiddle ones.
+enum class Eager { none, last_pass, all };
 // The arithmetic in creation order, which follows the recipe's recursion;
 // loads and products of loaded values (twiddle products and derivations)
 // just before their first use; each store as soon as its value is final but
-// never before the last load, since the arrays may alias.  Throws
-// std::logic_error if that cannot hold.
-std::vector<Step> schedule(const Dag &d);
+// never before the last load, since the arrays may alias; values released
+// early as `eager` says.  Throws std::logic_error if that cannot hold.
+std::vector<Step> schedule(const Dag &d, Eager eager = Eager::none);
+// The release a definition's kernel is written with.
+Eager eagerness(bool vector, bool twiddles);
 
 }  // namespace gen
 

@@ -18,6 +18,14 @@ const Interface dft_direct_interface = {
     {"", "v", 1, {{"ri", "ivs"}, {"ii", "ivs"}, {"ro", "ovs"}, {"io", "ovs"}}, false},
     4, false, false};
 
+const Interface dft_direct_n2_interface = {
+    "dft_direct_codelet", "dft_direct_desc", "void",
+    {{"const real *", "ri"}, {"const real *", "ii"}, {"real *", "ro"}, {"real *", "io"}, {"const int *", "is"},
+     {"const int *", "os"}, {"int", "v"}, {"int", "ivs"}, {"int", "ovs"}},
+    {{RI, "ri", "is"}, {II, "ii", "is"}, {RO, "ro", "", "", false, "ovs", 2}, {IO, "io", "", "", false, "ovs", 2}},
+    {"", "v", 1, {{"ri", "ivs"}, {"ii", "ivs"}, {"ro", "ovs"}, {"io", "ovs"}}, false},
+    4, false, false};
+
 const Interface dft_twiddle_interface = {
     "dft_twiddle_codelet", "dft_twiddle_desc", "const real *",
     {{"real *", "ri"}, {"real *", "ii"}, {"const real *", "W"}, {"const int *", "ios"}, {"int", "m"}, {"int", "dist"}},
@@ -66,8 +74,8 @@ const Interface r2r_direct_interface = {
 
 const std::vector<const Interface *> &interfaces() {
   static const std::vector<const Interface *> all = {
-      &dft_direct_interface,  &dft_twiddle_interface, &dft_ditf_interface,  &rdft_twiddle_interface,
-      &r2hc_direct_interface, &hc2r_direct_interface, &r2r_direct_interface};
+      &dft_direct_interface,  &dft_direct_n2_interface, &dft_twiddle_interface, &dft_ditf_interface,
+      &rdft_twiddle_interface, &r2hc_direct_interface,  &hc2r_direct_interface, &r2r_direct_interface};
   return all;
 }
 
@@ -93,6 +101,15 @@ std::string parameters(const Interface &f) {
   return "(" + s + ")";
 }
 
+// The smallest real-data kernels leave a table (r2hc_2 writes no imaginary
+// part) or a pointer unused, the n2 vector kernels their output table.
+std::string unused_parameters(const Interface &f, const std::string &code) {
+  std::string unused;
+  for (const Param &p : f.params)
+    if (!mentions(code, p.name)) unused += std::string("  (void)") + p.name + ";\n";
+  return unused;
+}
+
 }  // namespace
 
 std::string signature(const Interface &f, const std::string &name) {
@@ -110,7 +127,7 @@ Address address(const Interface &f, int arr, int idx, int n) {
     std::string table = u.table, rows = u.rows;
     if (table.empty()) {
       a.literal = true;
-      a.offset = idx;
+      a.offset = idx * u.step;
     } else if (!rows.empty()) {
       if (idx / n != 0) a.terms.emplace_back(rows, idx / n);
       if (idx % n != 0) a.terms.emplace_back(table, idx % n);
@@ -204,15 +221,15 @@ std::vector<long double> Target::constants(const Definition &d, const std::vecto
 }
 
 std::string Target::body(const Binding &b, const Definition &d, const std::vector<Step> &steps,
-                         const std::vector<long double> &ks) const {
+                         const std::vector<long double> &ks, const std::string &indent) const {
   const Interface &f = *b.iface;
   const Dag &g = d.graph;
-  const bool calls = b.twiddle_calls_from > 0 && d.n >= b.twiddle_calls_from;
+  int calls = b.twiddle_calls_from > 0 && d.n >= b.twiddle_calls_from ? kOutOfLineTwiddles : 0;
   std::string o;
   for (const Step &s : steps) {
     if (s.kind == Step::store) {
       const Store &st = g.stores()[s.id];
-      o += "    " + store(address(f, st.arr, st.idx, d.n), st.node == 0 ? "0" : temp(st.node)) + ";\n";
+      o += indent + store(address(f, st.arr, st.idx, d.n), st.node == 0 ? "0" : temp(st.node)) + ";\n";
       continue;
     }
     const Node &n = g.node(s.id);
@@ -222,11 +239,36 @@ std::string Target::body(const Binding &b, const Definition &d, const std::vecto
     } else {
       std::size_t k = 0;
       while (n.op == Op::mulk && ks[k] != n.k) ++k;
-      rhs = operation(n, int(k), calls);
+      const bool call = (n.op == Op::twmul || n.op == Op::twmul_conj) && calls > 0;
+      calls -= call ? 1 : 0;
+      rhs = operation(n, int(k), call);
     }
-    o += "    const " + temp_type() + " " + temp(s.id) + " = " + rhs + ";\n";
+    o += indent + "const " + temp_type() + " " + temp(s.id) + " = " + rhs + ";\n";
   }
   return o;
+}
+
+std::string Target::body_function(const Binding &b, const Definition &d, const std::vector<Step> &steps,
+                                  const std::vector<long double> &ks) const {
+  const Interface &f = *b.iface;
+  const Loop &l = f.loop;
+  if (l.twiddles || *l.init) throw std::logic_error(d.name + ": a step function serves a direct loop only");
+  const std::string lines = body(b, d, steps, ks, "  ");
+  // the kernel's parameters that the step uses, in their order
+  std::string params, args;
+  for (const Param &p : f.params) {
+    if (p.name == std::string(l.count) || !mentions(lines, p.name)) continue;
+    params += (params.empty() ? "" : ", ") + declarator(p.type, p.name);
+    args += (args.empty() ? "" : ", ") + std::string(p.name);
+  }
+  const std::string step = std::to_string(l.step * lanes());
+  std::string loop = "  for (int i = 0; i < " + std::string(l.count) + "; " + (step == "1" ? std::string("++i") : "i += " + step);
+  for (const Advance &a : l.advance)
+    loop += std::string(", ") + a.pointer + (a.back ? " -= " : " += ") + (lanes() == 1 ? "" : std::to_string(lanes()) + " * ") +
+            a.by;
+  loop += ")\n    " + d.name + "_body(" + args + ");\n";
+  return "static void " + d.name + "_body(" + params + ") {\n" + constant_table(ks) + lines + "}\n\n" +
+         signature(f, d.name) + " {\n" + unused_parameters(f, loop) + loop + "}\n\n";
 }
 
 std::string Target::descriptor(const Binding &b, const Definition &d) const {
@@ -253,13 +295,13 @@ std::string Target::member(const Binding &b, const Definition &d, const std::vec
     throw std::logic_error(std::string("the ") + name() + " target spells " + (vector() ? "vector" : "scalar") +
                            " graphs only");
   const std::vector<long double> ks = constants(d, steps);
-  const std::string code = constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks) + loop_tail(f);
-  // The smallest real-data kernels leave a table (r2hc_2 writes no
-  // imaginary part) or a pointer unused.
-  std::string unused;
-  for (const Param &p : f.params)
-    if (!mentions(code, p.name)) unused += std::string("  (void)") + p.name + ";\n";
-  std::string o = signature(f, d.name) + " {\n" + unused + code + "}\n\n";
+  std::string o;
+  if (b.body_function) {
+    o = body_function(b, d, steps, ks);
+  } else {
+    const std::string code = constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks, "    ") + loop_tail(f);
+    o = signature(f, d.name) + " {\n" + unused_parameters(f, code) + code + "}\n\n";
+  }
   o += descriptor(b, d);
   if (b.registrar)
     o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +

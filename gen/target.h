@@ -24,7 +24,8 @@ struct Param {
 
 // How a logical array is reached: element k at pointer[table[k]]; a square
 // kernel's element j*n + k at pointer[rows[j] + table[k]]; negated:
-// pointer[-table[k]]; no table: pointer[k] (the twiddles).  lanes names the
+// pointer[-table[k]]; no table: pointer[step * k] (the twiddles; the
+// consecutive outputs of the n2 vector kernels, step 2).  lanes names the
 // distance between the transforms (columns) one vector step handles side by
 // side; "" when they are adjacent complex values.
 struct ArrayUse {
@@ -34,6 +35,7 @@ struct ArrayUse {
   const char *rows = "";
   bool negated = false;
   const char *lanes = "";
+  int step = 1;
 };
 
 // A pointer advanced after each step, forwards or backwards by a distance.
@@ -63,8 +65,11 @@ struct Interface {
   bool kind;                // the descriptor holds an rdft kind (r2r)
 };
 
-// The seven calling conventions.
+// The seven calling conventions, and the no-twiddle convention as the n2
+// vector kernels use it: inputs as whole vectors, output k at out + 2k (the
+// output stride table is never read).
 extern const Interface dft_direct_interface;
+extern const Interface dft_direct_n2_interface;
 extern const Interface dft_twiddle_interface;
 extern const Interface dft_ditf_interface;
 extern const Interface rdft_twiddle_interface;
@@ -98,10 +103,16 @@ struct Binding {
   std::vector<int> fixed = {};  // fixed strides (empty: all 0)
   int kind = 0;             // rdft kind of an r2r descriptor
   // Vector families: members of this size and larger multiply by their
-  // twiddles through the out-of-line routines, the others inline (0: all
-  // inline).
+  // first twiddles of a step (in the order the step computes them) through
+  // the out-of-line routines and by the others inline; 0: all inline.
   int twiddle_calls_from = 0;
+  // The step is a function of its own that the loop calls (m1fv, m2fv, ...).
+  bool body_function = false;
 };
+
+// Twiddle products per step that go through the out-of-line routines in
+// the members that call them.
+constexpr int kOutOfLineTwiddles = 2;
 
 class Target {
  public:
@@ -137,8 +148,12 @@ class Target {
 
   std::string loop_head(const Interface &f, const Definition &d) const;
   std::string loop_tail(const Interface &f) const;
+  // The step's lines, each indented by indent.
   std::string body(const Binding &b, const Definition &d, const std::vector<Step> &steps,
-                   const std::vector<long double> &ks) const;
+                   const std::vector<long double> &ks, const std::string &indent) const;
+  // A step of its own, NAME_body, and the loop that calls it.
+  std::string body_function(const Binding &b, const Definition &d, const std::vector<Step> &steps,
+                            const std::vector<long double> &ks) const;
   // The distinct constants of the products, in the order of the schedule.
   static std::vector<long double> constants(const Definition &d, const std::vector<Step> &steps);
   std::string descriptor(const Binding &b, const Definition &d) const;

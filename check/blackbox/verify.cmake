@@ -8,7 +8,7 @@ set(VREK_VERIFY_DRIVER ${CMAKE_CURRENT_LIST_DIR}/verify_run.cmake)
 
 # vrek_verify_test(VARIANT NAME ARGS arg... [driver options...])
 function(vrek_verify_test variant name)
-  cmake_parse_arguments(T "OUT_EMPTY;ERR_EMPTY;CAN_DO_OR_PASS;REPEAT" "RC;LINES;MIN_LINES;FORMAT;BOUND;OUT_REGEX;OUT_NOT_REGEX;ERR_REGEX;SKIP_UNLESS;REPEAT_DIFFERENT" "ARGS" ${ARGN})
+  cmake_parse_arguments(T "OUT_EMPTY;ERR_EMPTY;CAN_DO_OR_PASS;REPEAT" "RC;LINES;MIN_LINES;FORMAT;BOUND;OUT_REGEX;OUT_NOT_REGEX;ERR_REGEX;SKIP_UNLESS;REPEAT_DIFFERENT;PLANS" "ARGS" ${ARGN})
   string(REPLACE ";" "," args "${T_ARGS}")
   set(defs -DBENCH=$<TARGET_FILE:bench-${variant}> "-DARGS=${args}"
            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/verify-work/${variant}-${name})
@@ -17,7 +17,7 @@ function(vrek_verify_test variant name)
       list(APPEND defs -D${flag}=1)
     endif()
   endforeach()
-  foreach(opt RC LINES MIN_LINES FORMAT BOUND OUT_REGEX OUT_NOT_REGEX ERR_REGEX SKIP_UNLESS REPEAT_DIFFERENT)
+  foreach(opt RC LINES MIN_LINES FORMAT BOUND OUT_REGEX OUT_NOT_REGEX ERR_REGEX SKIP_UNLESS REPEAT_DIFFERENT PLANS)
     if(DEFINED T_${opt})
       list(APPEND defs "-D${opt}=${T_${opt}}")
     endif()
@@ -74,17 +74,38 @@ foreach(v ${VREK_VARIANTS})
   endif()
 
   # One process per group; a group with a problem the library cannot plan
-  # yet is skipped.
+  # yet is skipped.  The vector builds print their plans: the complex
+  # groups run on vector kernels, and again with them forbidden (nosimd:
+  # none at all; unaligned: only where a step runs its children on buffers
+  # of its own).
+  set(vector_build 0)
+  if(v MATCHES "-sse")
+    set(vector_build 1)
+  endif()
   foreach(group sizes primes layouts transposed real)
-    set(args -v --verify-rounds 3)
+    set(problems)
     set(count 0)
     foreach(x IN LISTS vrek_verify_${group})
-      list(APPEND args --verify ${x})
+      list(APPEND problems --verify ${x})
       math(EXPR count "${count} + 1")
     endforeach()
     string(REPLACE ";" "," probes "${vrek_verify_${group}}")
-    vrek_verify_test(${v} ${group} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
-                     SKIP_UNLESS ${probes})
+    if(vector_build)
+      set(plans)
+      if(NOT group STREQUAL "real")
+        set(plans PLANS vector)
+      endif()
+      vrek_verify_test(${v} ${group} ARGS -v2 --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
+                       BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} ${plans})
+      vrek_verify_test(${v} ${group}-nosimd ARGS -o nosimd -v2 --verify-rounds 3 ${problems} LINES ${count}
+                       FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} PLANS scalar)
+      vrek_verify_test(${v} ${group}-unaligned ARGS -o unaligned -v2 --verify-rounds 3 ${problems}
+                       LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes}
+                       PLANS own-buffers)
+    else()
+      vrek_verify_test(${v} ${group} ARGS -v --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
+                       BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes})
+    endif()
   endforeach()
 
   # Quiet at verbosity 0; 20 rounds for 0; the size-1 transform is exact.
@@ -129,6 +150,15 @@ foreach(v ${VREK_VARIANTS})
                    FORMAT accuracy BOUND ${acc_small} ERR_EMPTY SKIP_UNLESS 97)
   vrek_verify_test(${v} accuracy-large ARGS --accuracy 1024 --accuracy 65536 --accuracy 360
                    LINES 3 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY)
+  if(vector_build)
+    # the same on scalar kernels, and on vector kernels of both directions
+    vrek_verify_test(${v} accuracy-nosimd ARGS -o nosimd -v2 --impulse-accuracy-rounds 10 --accuracy 8
+                     --accuracy b12 --accuracy 15 --accuracy 64 --accuracy 1024 --accuracy b360 LINES 6
+                     FORMAT accuracy BOUND ${acc_large} ERR_EMPTY PLANS scalar)
+    vrek_verify_test(${v} accuracy-simd ARGS -v2 --impulse-accuracy-rounds 10 --accuracy 48 --accuracy b48
+                     --accuracy 64 --accuracy b64 --accuracy 1024 --accuracy b4096 LINES 6 FORMAT accuracy
+                     BOUND ${acc_large} ERR_EMPTY PLANS vector)
+  endif()
   vrek_verify_test(${v} accuracy-large-prime ARGS --accuracy 10007 LINES 1 FORMAT accuracy BOUND ${acc_large}
                    ERR_EMPTY SKIP_UNLESS 10007)
   vrek_verify_test(${v} accuracy-real ARGS --impulse-accuracy-rounds 10 --accuracy r8 --accuracy rb8

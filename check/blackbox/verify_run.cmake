@@ -18,6 +18,12 @@
 #              crash or a wrong result
 #   REPEAT     run the command twice more and require the same output;
 #              REPEAT_DIFFERENT: arguments of a run that must differ
+#   PLANS      the run prints its plans (-v2): the plan lines are set aside
+#              before the lines are checked, and the plans must name
+#              vector kernels ("vector"), none ("scalar"), or name them only
+#              inside the steps that run kernels on buffers of their own:
+#              the buffered, Rader and buffered Cooley-Tukey steps
+#              ("own-buffers")
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -89,6 +95,45 @@ if(NOT out STREQUAL "")
   string(REPLACE ";" "," body "${body}")
   string(REPLACE "\n" ";" lines "${body}")
 endif()
+if(PLANS)
+  # a plan line is a line of a plan's tree: it opens with "(" or with the
+  # indentation of a child
+  set(results)
+  set(vector_names 0)
+  set(outside 0)
+  set(own_at -1)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^planner time: " OR line MATCHES "^flops: ")
+      continue()
+    endif()
+    if(NOT line MATCHES "^ *\\(")
+      list(APPEND results "${line}")
+      continue()
+    endif()
+    string(FIND "${line}" "(" depth)
+    if(own_at GREATER_EQUAL 0 AND depth LESS_EQUAL own_at)
+      set(own_at -1)
+    endif()
+    if(own_at LESS 0 AND line MATCHES "^ *\\(dft-(buffered|rader|ditbuf)")
+      set(own_at ${depth})
+    endif()
+    if(line MATCHES "\"[a-z0-9]+[fb]v_[0-9]+\"")
+      math(EXPR vector_names "${vector_names} + 1")
+      if(own_at LESS 0)
+        math(EXPR outside "${outside} + 1")
+      endif()
+    endif()
+  endforeach()
+  set(lines "${results}")
+  if(PLANS STREQUAL "vector" AND vector_names EQUAL 0)
+    message(FATAL_ERROR "no plan names a vector kernel\n${report}")
+  elseif(PLANS STREQUAL "scalar" AND vector_names GREATER 0)
+    message(FATAL_ERROR "${vector_names} plan lines name vector kernels\n${report}")
+  elseif(PLANS STREQUAL "own-buffers" AND outside GREATER 0)
+    message(FATAL_ERROR "${outside} plan lines name vector kernels outside the steps with buffers\n${report}")
+  endif()
+endif()
+
 list(LENGTH lines nlines)
 if(DEFINED LINES AND NOT nlines EQUAL LINES)
   message(FATAL_ERROR "expected ${LINES} lines, got ${nlines}\n${report}")

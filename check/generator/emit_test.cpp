@@ -19,16 +19,27 @@ struct Emitted {
   int last_load = -1, first_store = -1, stores = 0;
 };
 
-// The step's lines of a member as the scalar target writes it.
-Emitted emitted(const Binding &b, const Definition &d) {
+// Whether a line of the step defines a temporary.
+bool defines(const std::string &line) {
+  return line.rfind("const E ", 0) == 0 || line.rfind("const simd_vector ", 0) == 0;
+}
+
+// The step's lines of a member as a target writes it: the temporaries'
+// definitions and the stores, wherever the step is (its loop, or a step
+// function of its own).
+Emitted emitted(const Binding &b, const Definition &d, const Target &t = scalar_target()) {
   Emitted e;
-  std::istringstream in(scalar_target().member(b, d, schedule(d.graph)));
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, 4, "    ") != 0) continue;
+  std::istringstream in(t.member(b, d, schedule(d.graph, eagerness(d.vector, !d.twiddles.empty()))));
+  for (std::string text; std::getline(in, text);) {
+    std::size_t indent = text.find_first_not_of(' ');
+    if (indent == std::string::npos || indent < 2) continue;
+    const std::string line = text.substr(indent);
+    const bool def = defines(line);
+    if (!def && line.rfind("simd_store", 0) != 0 && line.find("] = ") == std::string::npos) continue;
     int at = int(e.lines.size());
     e.lines.push_back(line);
-    bool def = line.find("const E ") != std::string::npos;
-    bool memory = line.find('[') != std::string::npos && line.find("K(") == std::string::npos;
+    bool memory = t.vector() ? line.find("simd_load") != std::string::npos
+                             : line.find('[') != std::string::npos && line.find("K(") == std::string::npos;
     if (def && memory) e.last_load = at;
     if (!def) {
       ++e.stores;
@@ -53,32 +64,34 @@ std::vector<std::string> temps(const std::string &line) {
   return t;
 }
 
+// Scalar and vector members alike, on every target they are written for.
 TEST(Emit, EveryMemberReadsAllBeforeWritingAndDefinesBeforeUse) {
   for (const Row &r : manifest().rows)
-    for (const Member &m : r.members) {
-      SCOPED_TRACE(member_name(r, m));
-      Definition d = r.kind.define(member_name(r, m), m);
-      Emitted e = emitted(r.kind.binding, d);
-      EXPECT_EQ(e.stores, int(d.graph.stores().size()));
-      EXPECT_LT(e.last_load, e.first_store);
-      // one definition per live node other than zero, none used before it
-      std::vector<bool> live = d.graph.live();
-      int want = 0;
-      for (std::size_t i = 1; i < live.size(); ++i) want += live[i] ? 1 : 0;
-      std::map<std::string, int> defined;
-      for (const std::string &line : e.lines) {
-        bool def = line.find("const E ") != std::string::npos, first = true;
-        for (const std::string &t : temps(line)) {
-          if (def && first) {
-            EXPECT_EQ(defined[t]++, 0) << t << " defined twice";
-          } else {
-            EXPECT_EQ(defined.count(t), 1u) << t << " used before its definition";
+    for (const Member &m : r.members)
+      for (const Target *target : targets_of(r)) {
+        SCOPED_TRACE(member_name(r, m) + " " + target->name());
+        Definition d = r.kind.define(member_name(r, m), m);
+        Emitted e = emitted(r.kind.binding, d, *target);
+        EXPECT_EQ(e.stores, int(d.graph.stores().size()));
+        EXPECT_LT(e.last_load, e.first_store);
+        // one definition per live node other than zero, none used before it
+        std::vector<bool> live = d.graph.live();
+        int want = 0;
+        for (std::size_t i = 1; i < live.size(); ++i) want += live[i] ? 1 : 0;
+        std::map<std::string, int> defined;
+        for (const std::string &line : e.lines) {
+          bool def = defines(line), first = true;
+          for (const std::string &t : temps(line)) {
+            if (def && first) {
+              EXPECT_EQ(defined[t]++, 0) << t << " defined twice";
+            } else {
+              EXPECT_EQ(defined.count(t), 1u) << t << " used before its definition";
+            }
+            first = false;
           }
-          first = false;
         }
+        EXPECT_EQ(int(defined.size()), want);
       }
-      EXPECT_EQ(int(defined.size()), want);
-    }
 }
 
 // A value final before the last load is stored only after it.

@@ -12,14 +12,13 @@
 
 #include "api/api.h"
 #include "codelet_tables.h"
+#include "dft/ct.h"
 #include "kernel/planner.h"
 #include "threads/threads.h"
 
 using namespace VREK_NS;
 
 namespace {
-
-using reg_list = std::vector<std::pair<std::string, int>>;
 
 // The codelets of each codelet table, in table order: every name the
 // tables will hold once all families are built (251 in all).  A table of
@@ -101,82 +100,123 @@ struct hooked_families {
 const hooked_families kNoHooks = {false, false, false};
 const hooked_families kAllHooks = {true, true, true};
 
-// name -> number of solvers it registers; a set hook adds one to each
-// codelet of its families.
-std::vector<std::pair<std::string, int>> full_configuration(hooked_families hooks = kNoHooks) {
-  std::vector<std::pair<std::string, int>> v;
-  auto add = [&](const char *name, int count) { v.emplace_back(name, count); };
-  // Twiddle codelets register a plain and a buffered solver.
+// One registration function and the solvers it registers, by index: the
+// names their plans print themselves by.
+struct Entry {
+  std::string name;
+  std::vector<std::string> solvers;
+};
+
+// The full registry in search order: the standard configuration, with the
+// threaded Cooley-Tukey solvers of the twiddle codelets whose hooks are
+// set, and the threaded vector loops once the threads interface registered
+// them.  Index in the registry = position in this list.
+std::vector<Entry> full_configuration(hooked_families hooks = kNoHooks, bool threaded_loops = false) {
+  std::vector<Entry> v;
+  auto add = [&](const char *name, std::vector<std::string> solvers) { v.push_back({name, std::move(solvers)}); };
+  auto starts = [](const std::string &name, const char *prefix) { return name.rfind(prefix, 0) == 0; };
   auto codelet = [&](const std::string &name) {
-    const struct {
-      const char *prefix;
-      bool hooked;
-    } twiddle[] = {{"t1_", hooks.dft}, {"t2_", hooks.dft}, {"t1fv_", hooks.dft}, {"t1bv_", hooks.dft},
-                   {"hf_", hooks.dit}, {"hf2_", hooks.dit}, {"hb_", hooks.dif}};
-    int count = 1;
-    for (const auto &t : twiddle)
-      if (name.compare(0, std::char_traits<char>::length(t.prefix), t.prefix) == 0) count = t.hooked ? 3 : 2;
-    // Real-data direct codelets register an rdft and an rdft2 solver.
-    static const char *const real_direct[] = {"r2hc", "mr2hc", "hc2r", "mhc2r"};
-    for (const char *t : real_direct)
-      if (name.compare(0, std::char_traits<char>::length(t), t) == 0) count = 2;
-    v.emplace_back(std::string(VREK_XSTR(codelet_)) + name, count);
+    std::vector<std::string> solvers;
+    if (starts(name, "t1") || starts(name, "t2")) {
+      solvers = {"dft-dit", "dft-ditbuf"};
+      if (hooks.dft) solvers.push_back("dft-dit-thr");
+    } else if (starts(name, "q1")) {
+      solvers = {"dft-ditf"};
+    } else if (starts(name, "n") || starts(name, "m1") || starts(name, "m2")) {
+      solvers = {"dft-direct"};
+    } else if (starts(name, "hf")) {
+      solvers = {"rdft-dit", "rdft-ditbuf"};
+      if (hooks.dit) solvers.push_back("rdft-dit-thr");
+    } else if (starts(name, "hb")) {
+      solvers = {"rdft-dif", "rdft-difbuf"};
+      if (hooks.dif) solvers.push_back("rdft-dif-thr");
+    } else if (starts(name, "e01") || starts(name, "e10")) {
+      solvers = {"rdft-direct"};
+    } else {  // the r2hc and hc2r families: an rdft and an rdft2 solver
+      solvers = {"rdft-direct", "rdft2-direct"};
+    }
+    v.push_back({std::string(VREK_XSTR(codelet_)) + name, solvers});
   };
   auto codelets = [&](const char *table) {
     for (const CodeletTable &t : codelet_tables())
       if (std::string(t.name) == table)
         for (const std::string &name : t.golden) codelet(name);
   };
-  add(VREK_XSTR(dft_indirect_register), 2);
-  add(VREK_XSTR(dft_rank0_register), 5);
-  add(VREK_XSTR(dft_rank_geq2_register), 3);
-  add(VREK_XSTR(dft_vrank_geq1_register), 2);
-  add(VREK_XSTR(dft_vrank2_transpose_register), 1);
-  add(VREK_XSTR(dft_vrank3_transpose_register), 1);
-  add(VREK_XSTR(dft_buffered_register), 1);
-  add(VREK_XSTR(dft_generic_register), 1);
-  add(VREK_XSTR(dft_rader_register), 2);
-  add(VREK_XSTR(dft_nop_register), 1);
+  add(VREK_XSTR(dft_indirect_register), {"dft-indirect-before", "dft-indirect-after"});
+  add(VREK_XSTR(dft_rank0_register), {"dft-rank0-cpy1", "dft-rank0-vec", "dft-rank0-io1-memcpy",
+                                      "dft-rank0-io2r-memcpy", "dft-rank0-io2i-memcpy"});
+  add(VREK_XSTR(dft_rank_geq2_register), {"dft-rank>=2", "dft-rank>=2", "dft-rank>=2"});
+  add(VREK_XSTR(dft_vrank_geq1_register), {"dft-vrank>=1", "dft-vrank>=1"});
+  add(VREK_XSTR(dft_vrank2_transpose_register), {"dft-transpose"});
+  add(VREK_XSTR(dft_vrank3_transpose_register), {"dft-transpose"});
+  add(VREK_XSTR(dft_buffered_register), {"dft-buffered"});
+  add(VREK_XSTR(dft_generic_register), {"dft-generic-dit"});
+  add(VREK_XSTR(dft_rader_register), {"dft-rader", "dft-rader-dit"});
+  add(VREK_XSTR(dft_nop_register), {"dft-nop"});
   codelets("dft_codelet_table");
   codelets("dft_q1_codelet_table");
   codelets("dft_simd_codelet_table");  // listed in the vector builds only
-  add(VREK_XSTR(rdft_indirect_register), 2);
-  add(VREK_XSTR(rdft_rank0_register), 3);
-  add(VREK_XSTR(rdft_vrank_geq1_register), 2);
-  add(VREK_XSTR(rdft_nop_register), 1);
-  add(VREK_XSTR(rdft_buffered_register), 1);
-  add(VREK_XSTR(rdft_rader_hc2hc_register), 2);
-  add(VREK_XSTR(rdft_generic_register), 2);
-  add(VREK_XSTR(rdft_rank_geq2_register), 3);
-  add(VREK_XSTR(dft_r2hc_register), 1);
-  add(VREK_XSTR(rdft_dht_register), 1);
-  add(VREK_XSTR(dht_r2hc_register), 1);
-  add(VREK_XSTR(dht_rader_register), 1);
-  add(VREK_XSTR(rdft2_vrank_geq1_register), 2);
-  add(VREK_XSTR(rdft2_nop_register), 1);
-  add(VREK_XSTR(rdft2_rank0_register), 1);
-  add(VREK_XSTR(rdft2_buffered_register), 1);
-  add(VREK_XSTR(rdft2_rank_geq2_register), 3);
-  add(VREK_XSTR(rdft2_radix2_register), 4);
+  add(VREK_XSTR(rdft_indirect_register), {"rdft-indirect-before", "rdft-indirect-after"});
+  add(VREK_XSTR(rdft_rank0_register), {"rdft-rank0-cpy1", "rdft-rank0-vec", "rdft-rank0-io1-memcpy"});
+  add(VREK_XSTR(rdft_vrank_geq1_register), {"rdft-vrank>=1", "rdft-vrank>=1"});
+  add(VREK_XSTR(rdft_nop_register), {"rdft-nop"});
+  add(VREK_XSTR(rdft_buffered_register), {"rdft-buffered"});
+  add(VREK_XSTR(rdft_rader_hc2hc_register), {"rdft-rader-r2hc-dit", "rdft-rader-hc2r-dif"});
+  add(VREK_XSTR(rdft_generic_register), {"rdft-generic-r2hc-dit", "rdft-generic-hc2r-dif"});
+  add(VREK_XSTR(rdft_rank_geq2_register), {"rdft-rank>=2", "rdft-rank>=2", "rdft-rank>=2"});
+  add(VREK_XSTR(dft_r2hc_register), {"dft-r2hc"});
+  add(VREK_XSTR(rdft_dht_register), {"r2hc-dht"});
+  add(VREK_XSTR(dht_r2hc_register), {"dht-r2hc"});
+  add(VREK_XSTR(dht_rader_register), {"dht-rader"});
+  add(VREK_XSTR(rdft2_vrank_geq1_register), {"rdft2-vrank>=1", "rdft2-vrank>=1"});
+  add(VREK_XSTR(rdft2_nop_register), {"rdft2-nop"});
+  add(VREK_XSTR(rdft2_rank0_register), {"rdft2-rank0"});
+  add(VREK_XSTR(rdft2_buffered_register), {"rdft2-buffered"});
+  add(VREK_XSTR(rdft2_rank_geq2_register), {"rdft2-rank>=2", "rdft2-rank>=2", "rdft2-rank>=2"});
+  add(VREK_XSTR(rdft2_radix2_register), {"r2hc2-dft", "r2hc2-rdft", "hc2r2-dft", "hc2r2-rdft"});
   codelets("rdft_r2hc_codelet_table");
   codelets("rdft_hc2r_codelet_table");
   codelets("rdft_r2r_codelet_table");
-  add(VREK_XSTR(redft00e_r2hc_pad_register), 1);
-  add(VREK_XSTR(rodft00e_r2hc_pad_register), 1);
-  add(VREK_XSTR(reodft010e_r2hc_register), 1);
-  add(VREK_XSTR(reodft11e_radix2_r2hc_register), 1);
-  add(VREK_XSTR(reodft11e_r2hc_odd_register), 1);
+  add(VREK_XSTR(redft00e_r2hc_pad_register), {"redft00e-r2hc-pad"});
+  add(VREK_XSTR(rodft00e_r2hc_pad_register), {"rodft00e-r2hc-pad"});
+  add(VREK_XSTR(reodft010e_r2hc_register), {"reodft010e-r2hc"});
+  add(VREK_XSTR(reodft11e_radix2_r2hc_register), {"reodft11e-radix2-r2hc"});
+  add(VREK_XSTR(reodft11e_r2hc_odd_register), {"reodft11e-r2hc-odd"});
+  if (threaded_loops) {
+    add(VREK_XSTR(dft_thr_vrank_geq1_register), {"dft-thr-vrank>=1", "dft-thr-vrank>=1"});
+    add(VREK_XSTR(rdft_thr_vrank_geq1_register), {"rdft-thr-vrank>=1", "rdft-thr-vrank>=1"});
+    add(VREK_XSTR(rdft2_thr_vrank_geq1_register), {"rdft2-thr-vrank>=1", "rdft2-thr-vrank>=1"});
+  }
   return v;
 }
 
-TEST(ConfigurationList, HasTheKnownCounts) {
-  int total = 0, hooked = 0;
-  for (const auto &e : full_configuration()) total += e.second;
-  for (const auto &e : full_configuration(kAllHooks)) hooked += e.second;
-  EXPECT_EQ(total, VREK_SIMD ? 454 : 320);
-  EXPECT_EQ(hooked - total, VREK_SIMD ? 80 : 52);
+int solvers_of(const std::vector<Entry> &list) {
+  int total = 0;
+  for (const Entry &e : list) total += int(e.solvers.size());
+  return total;
 }
 
+TEST(ConfigurationList, HasTheKnownCounts) {
+  const int plain = solvers_of(full_configuration());
+  EXPECT_EQ(plain, VREK_SIMD ? 454 : 320);
+  EXPECT_EQ(solvers_of(full_configuration(kAllHooks)) - plain, VREK_SIMD ? 80 : 52);
+  EXPECT_EQ(solvers_of(full_configuration(kAllHooks, true)) - solvers_of(full_configuration(kAllHooks)), 6);
+  // the samples of the configuration's description
+  for (const Entry &e : full_configuration(kAllHooks)) {
+    if (e.name == VREK_XSTR(codelet_t1_4)) {
+      EXPECT_EQ(e.solvers.at(1), "dft-ditbuf");
+      EXPECT_EQ(e.solvers.at(2), "dft-dit-thr");
+    }
+    if (e.name == VREK_XSTR(codelet_r2hc_8)) {
+      EXPECT_EQ(e.solvers.at(1), "rdft2-direct");
+    }
+  }
+}
+
+// (index, registration name, id, print name): the registry of a freshly
+// configured planner is the golden list with only the entries not built
+// yet left out.  The print names are checked where the solver record holds
+// one (the complex Cooley-Tukey solvers).
 class Configuration : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
@@ -189,20 +229,33 @@ TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
   planner *plnr = planner_create();
   planner_configure(plnr);
   threads_hooks_clear();
-  reg_list got;
+  threaded_solvers_register(plnr);
   std::map<std::string, int> present;
   for (unsigned i = 0; i < plnr->nsolvers; ++i) {
     const solver_registration &r = plnr->registry[i];
     ASSERT_NE(r.reg_nam, nullptr);
     EXPECT_EQ(r.nam_hash, string_hash(r.reg_nam));
-    got.emplace_back(r.reg_nam, r.reg_id);
     ++present[r.reg_nam];
   }
-  reg_list want;
-  for (const auto &e : full_configuration(set))
-    if (present.count(e.first))
-      for (int id = 0; id < e.second; ++id) want.emplace_back(e.first, id);
-  EXPECT_EQ(got, want);
+  struct Golden {
+    std::string name;
+    int id;
+    std::string print;
+  };
+  std::vector<Golden> want;
+  for (const Entry &e : full_configuration(set, true))
+    if (present.count(e.name))
+      for (std::size_t id = 0; id < e.solvers.size(); ++id) want.push_back({e.name, int(id), e.solvers[id]});
+  ASSERT_EQ(plnr->nsolvers, want.size());
+  for (unsigned i = 0; i < plnr->nsolvers; ++i) {
+    const solver_registration &r = plnr->registry[i];
+    SCOPED_TRACE("index " + std::to_string(i));
+    EXPECT_EQ(r.reg_nam, want[i].name);
+    EXPECT_EQ(r.reg_id, want[i].id);
+    if (const ct_solver *ct = dynamic_cast<const ct_solver *>(r.slv)) {
+      EXPECT_EQ(ct->name, want[i].print);
+    }
+  }
   EXPECT_EQ(plnr->cur_reg_nam, nullptr);
   planner_destroy(plnr);
 }

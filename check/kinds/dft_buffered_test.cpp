@@ -77,9 +77,11 @@ TEST_F(Buffered, PlansTheirBatchesAndMatchTheUnbufferedPlan) {
       // A rest of one vector.
       {interleaved({{17, 1, 2}}, {{9, 17, 40}}, false), "(dft-buffered-17-x8/9-", nullptr},
   };
+  // Both plans on scalar kernels: with vector kernels the buffered copy may
+  // take a kernel the unbuffered plan cannot, and round differently.
   for (auto &c : cases) {
     instance inst(c.l), unbuffered(c.l);
-    plan *pln = make(inst);
+    plan *pln = make(inst, 0, NO_SIMD);
     ASSERT_NE(pln, nullptr) << c.head;
     const std::string s = print_plan(pln);
     EXPECT_EQ(s.rfind(c.head, 0), 0u) << s;
@@ -89,7 +91,7 @@ TEST_F(Buffered, PlansTheirBatchesAndMatchTheUnbufferedPlan) {
     run(pln, inst);
     EXPECT_LE(transform_error(inst), accuracy_bound(c.l.sz[0].n)) << s;
 
-    plan *other = plan_instance(plnr, unbuffered, VREK_ESTIMATE | VREK_NO_BUFFERING);
+    plan *other = plan_instance(plnr, unbuffered, VREK_ESTIMATE | VREK_NO_BUFFERING | VREK_NO_SIMD);
     ASSERT_NE(other, nullptr);
     run(other, unbuffered);
     EXPECT_TRUE(same_values(inst.in, unbuffered.in)) << s << "\n" << print_plan(other);

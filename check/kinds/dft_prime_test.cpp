@@ -252,7 +252,10 @@ TEST_F(Prime, RaderPrintsEachChildOnce) {
   ASSERT_NE(pln, nullptr);
   const std::string s = print_plan(pln);
   EXPECT_EQ(s.back(), ')');
-  // Two convolution children and the table's child.
-  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 3) << s;
+  // Two convolution children and the table's child, each once at the
+  // first level (a child may have children of its own).
+  int children = 0;
+  for (std::size_t at = s.find("\n  ("); at != std::string::npos; at = s.find("\n  (", at + 1)) ++children;
+  EXPECT_EQ(children, 3) << s;
   plan_destroy(pln);
 }
