@@ -5,9 +5,12 @@
 namespace VREK_NS {
 namespace {
 
-// A row joins in its place when its solver is built (the full order is the
-// expectation of check/kinds/configure_test.cpp).
 const solver_table_entry reodft_solver_table[] = {
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(redft00e_r2hc_pad_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rodft00e_r2hc_pad_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(reodft010e_r2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(reodft11e_radix2_r2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(reodft11e_r2hc_odd_register)),
     VREK_SOLVER_TABLE_END};
 
 }  // namespace

@@ -307,6 +307,37 @@ foreach(v ${VREK_VARIANTS})
                    --verify k16e10 --verify k15e11 --verify k9e00 --verify k7o00 --verify k15o01 --verify k16o11
                    OUT_EMPTY ERR_EMPTY SKIP_UNLESS ${vrek_verify_r2r_probes})
 
+  # The even/odd solvers under an exhaustive estimate search, every
+  # candidate verified: each problem's plans name the solver (problem=plan
+  # text; a problem without one only has to pass: k2e00 is an r2hc of 2,
+  # k1e01 a copy).
+  foreach(pair k2e00= k9e00=redft00e-r2hc-pad-9 k1o00=rodft00e-r2hc-pad-1 k7o00=rodft00e-r2hc-pad-7 k1e01=
+          k2e01=redft01e-r2hc-2 k16e01=redft01e-r2hc-16 k16e10=redft10e-r2hc-16 k15o01=rodft01e-r2hc-15
+          k16o10=rodft10e-r2hc-16 k1e10=redft10e-r2hc-1 k16e10*3=redft10e-r2hc-16-x3
+          k2e11=redft11e-radix2-r2hc-2 k4e11=redft11e-radix2-r2hc-4 k16e11=redft11e-radix2-r2hc-16
+          k16o11=rodft11e-radix2-r2hc-16 k1e11=redft11e-r2hc-odd-1 k3o11=rodft11e-r2hc-odd-3
+          k15e11=redft11e-r2hc-odd-15 k15o11=rodft11e-r2hc-odd-15 k16e11*3=redft11e-radix2-r2hc-16-x3)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 x)
+    list(LENGTH pair parts)
+    set(want "\\(")
+    if(parts GREATER 1)
+      list(GET pair 1 name)
+      set(want "\\(${name}[^0-9]")
+    endif()
+    string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
+    vrek_verify_test(${v} reodft-cover-${tag} ARGS -o flag=8328 -o paranoid -v6 --verify ${x}
+                     OUT_REGEX "${want}" ERR_EMPTY SKIP_UNLESS ${x})
+  endforeach()
+
+  # In place under a loop whose strides differ from the transform's, a
+  # later transform must not read what an earlier one wrote: planned right
+  # or refused.
+  foreach(x ik4:1:3e10*3:4:1 ik16:1:3e11*3:16:1 ik15:1:1o11*3:15:16 ik9:1:2o00*2:18:9 ik8:2:1e01*2:1:16)
+    string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
+    vrek_verify_test(${v} odd-${tag} ARGS --verify ${x} CAN_DO_OR_PASS)
+  endforeach()
+
   # Accuracy of every kind but the Hartley transform, which has none.
   vrek_verify_test(${v} accuracy-r2r ARGS --impulse-accuracy-rounds 10 --accuracy k8 --accuracy k8b
                    --accuracy k8e00 --accuracy k8e01 --accuracy k8e10 --accuracy k8e11 --accuracy k3e11
