@@ -5,6 +5,7 @@
 // manifest; a table whose families are not built yet is empty.
 #include "codelet_tables.h"
 #include "rdft/rdft.h"
+#include "rdft/steps.h"
 
 namespace VREK_NS {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 // A row joins in its place when its solver is built (the full order is the
 // expectation of check/kinds/configure_test.cpp).
 const solver_table_entry rdft_solver_table[] = {
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rader_hc2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_generic_register)),
     VREK_SOLVER_TABLE_END};
 
 }  // namespace
