@@ -15,6 +15,10 @@ namespace {
 const solver_table_entry rdft_solver_table[] = {
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rader_hc2hc_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_generic_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_r2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_dht_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_r2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_rader_register)),
     VREK_SOLVER_TABLE_END};
 
 }  // namespace
