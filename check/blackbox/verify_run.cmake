@@ -9,6 +9,7 @@
 #              most BOUND; "accuracy": six "%6.2e" values, each below BOUND
 #   OUT_EMPTY, ERR_EMPTY  the stream must be empty
 #   OUT_REGEX, ERR_REGEX  the stream must match
+#   OUT_NOT_REGEX  standard output must not match
 #   SKIP_UNLESS  problems, separated by commas, that the library must be
 #              able to plan (--can-do), otherwise the test is reported as
 #              skipped
@@ -70,6 +71,9 @@ if(ERR_EMPTY AND NOT err STREQUAL "")
 endif()
 if(DEFINED OUT_REGEX AND NOT out MATCHES "${OUT_REGEX}")
   message(FATAL_ERROR "output does not match ${OUT_REGEX}\n${report}")
+endif()
+if(DEFINED OUT_NOT_REGEX AND out MATCHES "${OUT_NOT_REGEX}")
+  message(FATAL_ERROR "output matches ${OUT_NOT_REGEX}\n${report}")
 endif()
 if(DEFINED ERR_REGEX AND NOT err MATCHES "${ERR_REGEX}")
   message(FATAL_ERROR "standard error does not match ${ERR_REGEX}\n${report}")
