@@ -35,7 +35,8 @@ struct dht_rader_plan final : rdft_plan {
     const std::ptrdiff_t si = is, so = os;
     apply_scratch<small_scratch_reals> scratch(static_cast<std::size_t>(N));
     real *b = scratch.get();
-    for (int i = 0, p = 1; i < N; ++i, p = mul_mod(p, g, n)) b[i] = I[p * si];
+    const int *P = powers.get();  // g^i; g^-j = g^(N - j)
+    for (int i = 0; i < N; ++i) b[i] = I[P[i] * si];
     const real x0 = I[0];
 
     // q[k] = O[(1 + k) os]: the halfcomplex transform of the reordered inputs.
@@ -56,18 +57,11 @@ struct dht_rader_plan final : rdft_plan {
     Q(0) = Q(0) + x0;
     cld2->apply(q, b);
 
-    // Output g^-j takes the Hartley value of b at j.
+    // Output g^-j takes the Hartley value of b at j (N is even).
     O[so] = b[0];
-    for (int j = 1, p = ginv; j < N; ++j, p = mul_mod(p, ginv, n)) {
-      real y;
-      if (2 * j < N)
-        y = b[j] + b[N - j];
-      else if (2 * j == N)
-        y = b[j];
-      else
-        y = b[N - j] - b[j];
-      O[p * so] = y;
-    }
+    for (int j = 1; 2 * j < N; ++j) O[P[N - j] * so] = b[j] + b[N - j];
+    O[P[N / 2] * so] = b[N / 2];
+    for (int j = N / 2 + 1; j < N; ++j) O[P[N - j] * so] = b[N - j] - b[j];
   }
 
   void print(printer *p) const override {
@@ -81,6 +75,7 @@ struct dht_rader_plan final : rdft_plan {
   plan_handle<rdft_plan> cld1;  // buffer to O + os
   plan_handle<rdft_plan> cld2;  // O + os to buffer
   real *omega = nullptr;        // N reals, while awake
+  kernel_array<int> powers;     // g^i mod n, i < N, while awake
   int n = 0;
   int g = 0, ginv = 0;
   int is = 0, os = 0;
@@ -106,8 +101,10 @@ struct dht_rader_plan final : rdft_plan {
     if (!flag) {
       rader_table_release(omega, &rader_hartley_omegas);
       omega = nullptr;
+      powers.reset();
       return;
     }
+    if (!powers) powers = powers_mod(g, n - 1, n);
     if (omega) return;
     omega = rader_table_find(n, n, ginv, &rader_hartley_omegas);
     if (!omega) {

@@ -48,6 +48,7 @@ struct rader_hc2hc_plan : rdft_plan {
   plan_handle<rdft_plan> main;   // size m over a vector of r
   real *twiddles = nullptr;      // column twiddles, while awake
   real *omega = nullptr;         // the transformed omega table, while awake
+  kernel_array<int> powers;      // g^p mod r, p < r - 1, while awake; g^-q = g^(r - 1 - q)
   int m = 0, r = 0, g = 0, ginv = 0;
   int s = 0;                     // element stride: os (dit), is (dif)
   rdft_kind kind = R2HC;
@@ -75,8 +76,10 @@ struct rader_hc2hc_plan : rdft_plan {
       rader_omega_release(&omega);
       rader_table_release(twiddles, &rader_halfcomplex_twiddles);
       twiddles = nullptr;
+      powers.reset();
       return;
     }
+    if (!powers) powers = powers_mod(g, r - 1, r);
     if (!omega) omega = rader_omega_acquire(dft.get(), dft_transform_interleaved, r, ginv);
     if (twiddles) return;
     twiddles = rader_table_find(m, r, g, &rader_halfcomplex_twiddles);
@@ -105,10 +108,12 @@ struct rader_dit_plan final : rader_hc2hc_plan {
     auto X = [=](int k) -> real & { return O[k * st]; };
     apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(r - 1));
     real *b = scratch.get();
+    const int *P = powers.get();
     for (int j = 1; 2 * j < m; ++j) {
       const real *T = twiddles + 2 * static_cast<std::ptrdiff_t>(r - 1) * (j - 1);
       // Column j of block g^p, twiddled.
-      for (int p = 0, h = 1; p < r - 1; ++p, h = mul_mod(h, g, r)) {
+      for (int p = 0; p < r - 1; ++p) {
+        const int h = P[p];
         const real yr = X(h * m + j), yi = X(h * m + m - j), wr = T[2 * p], wi = T[2 * p + 1];
         b[2 * p] = wr * yr - wi * yi;
         b[2 * p + 1] = wr * yi + wi * yr;
@@ -121,7 +126,8 @@ struct rader_dit_plan final : rader_hc2hc_plan {
       b[0] += y0r;
       b[1] -= y0i;
       dft->apply(b, b + 1, b, b + 1);
-      for (int q = 0, h = 1; q < r - 1; ++q, h = mul_mod(h, ginv, r)) {
+      for (int q = 0; q < r - 1; ++q) {
+        const int h = P[q ? r - 1 - q : 0];  // g^-q
         X(h * m + j) = b[2 * q];
         X(n - h * m - j) = -b[2 * q + 1];
       }
@@ -143,6 +149,7 @@ struct rader_dif_plan final : rader_hc2hc_plan {
     auto X = [=](int k) -> real & { return I[k * st]; };
     apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(r - 1));
     real *b = scratch.get();
+    const int *P = powers.get();
     for (int j = 1; 2 * j < m; ++j) {
       const real *T = twiddles + 2 * static_cast<std::ptrdiff_t>(r - 1) * (j - 1);
       // Now X[j + h m] = I[h m + j] + i I[n - h m - j] for every h.
@@ -151,7 +158,8 @@ struct rader_dif_plan final : rader_hc2hc_plan {
         X(h * m + j) = X(n - h * m - j);
         X(n - h * m - j) = -t;
       }
-      for (int p = 0, h = 1; p < r - 1; ++p, h = mul_mod(h, g, r)) {
+      for (int p = 0; p < r - 1; ++p) {
+        const int h = P[p];
         b[2 * p] = X(h * m + j);
         b[2 * p + 1] = -X(n - h * m - j);
       }
@@ -166,8 +174,9 @@ struct rader_dif_plan final : rader_hc2hc_plan {
       dft->apply(b, b + 1, b, b + 1);
       X(m - j) = -X(m - j);
       // Block h, column j: times the conjugate of the twiddle of power h.
-      for (int q = 0, h = 1; q < r - 1; ++q, h = mul_mod(h, ginv, r)) {
-        const real *w = T + 2 * ((r - 1 - q) % (r - 1));
+      for (int q = 0; q < r - 1; ++q) {
+        const int e = q ? r - 1 - q : 0, h = P[e];  // h = g^-q, w = w^(j h)
+        const real *w = T + 2 * e;
         const real a = b[2 * q], c = b[2 * q + 1];
         X(h * m + j) = a * w[0] + c * w[1];
         X(h * m + m - j) = c * w[0] - a * w[1];
