@@ -232,6 +232,9 @@ plan *rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
+  if (!int_product_fits(r, d.is) || !int_product_fits(r, d.os) || !int_product_fits(m, d.is) ||
+      !int_product_fits(m, d.os))
+    return nullptr;
   const bool dit = kind == R2HC;
 
   // dit: sub-transform k of x[r t + k] into halfcomplex block k of O;

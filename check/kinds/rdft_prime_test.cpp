@@ -6,6 +6,7 @@
 // and the operation counts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -204,6 +205,17 @@ TEST_F(RealSteps, HalfcomplexStepsRefuse) {
     arrays a(n, 1, 1, false);
     problem_ptr p(a.make(R2HC));
     EXPECT_NE(make(GENERIC, 0, p.get(), NO_LARGE_GENERIC).get(), nullptr) << n;
+  }
+  // A child stride beyond an int: the prime's one column, r is = n is, is
+  // refused though (n - 1) is is an int (placeholder arrays, never run).
+  {
+    const int n = 1009, is = INT_MAX / (n - 1);
+    problem_ptr far(rdft_problem_create_1_consuming(tensor_create_1d(n, is, 1), tensor_create_0d(), nullptr,
+                                                    reals_after(nullptr, 1 << 20), R2HC));
+    EXPECT_EQ(make(GENERIC, 0, far.get()).get(), nullptr);
+    problem_ptr near(rdft_problem_create_1_consuming(tensor_create_1d(n, is / 2, 1), tensor_create_0d(), nullptr,
+                                                     reals_after(nullptr, 1 << 20), R2HC));
+    EXPECT_NE(make(GENERIC, 0, near.get()).get(), nullptr);
   }
   arrays one(1, 1, 1, false);
   problem_ptr p(one.make(R2HC));
