@@ -15,10 +15,10 @@ namespace {
 
 using guru_dim = VREK_X(guru_dim);
 
-bool fits_int(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
-
+// An array the rank says has elements must be there.
 int many_args_ok(int rank, const int *n, int howmany) {
   if (howmany < 0 || rank < 0 || rank == RNK_MINFTY) return 0;
+  if (rank > 0 && !n) return 0;
   for (int i = 0; i < rank; ++i)
     if (n[i] < 1) return 0;
   return 1;
@@ -27,6 +27,7 @@ int many_args_ok(int rank, const int *n, int howmany) {
 int guru_args_ok(int rank, const guru_dim *dims, int howmany_rank,
                  const guru_dim *howmany_dims) {
   if (rank < 0 || rank == RNK_MINFTY || howmany_rank < 0) return 0;
+  if ((rank > 0 && !dims) || (howmany_rank != RNK_MINFTY && howmany_rank > 0 && !howmany_dims)) return 0;
   for (int i = 0; i < rank; ++i)
     if (dims[i].n < 1) return 0;
   if (howmany_rank != RNK_MINFTY)
@@ -401,7 +402,7 @@ VREK_X(plan) VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in
                          const int *inembed, int istride, int idist, real *out,
                          const int *onembed, int ostride, int odist,
                          const VREK_X(r2r_kind) * kind, int flags) {
-  if (!many_args_ok(rank, n, howmany)) return nullptr;
+  if (!many_args_ok(rank, n, howmany) || (rank > 0 && !kind)) return nullptr;
   const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
   extent e;
   rowmajor_extent(&e, rank, n, pin, pout, istride, ostride);
@@ -444,6 +445,7 @@ VREK_X(plan) VREK_X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_r
                          const guru_dim *howmany_dims, real *in, real *out,
                          const VREK_X(r2r_kind) * kind, int flags) {
   tensor *sz, *vecsz;
+  if (rank > 0 && !kind) return nullptr;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
     return nullptr;
   return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);

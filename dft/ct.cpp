@@ -1,5 +1,6 @@
 #include "dft/ct.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "dft/scratch.h"
@@ -28,7 +29,12 @@ int ct_split_is_poor(int min_n, int n, int r) {
 int dft_ct_applicable(const dft_ct_solver *s, const problem *p_) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
-  return p->sz->rnk == 1 && p->vecsz->rnk <= 1 && p->sz->dims[0].n % s->desc->radix == 0;
+  if (!(p->sz->rnk == 1 && p->vecsz->rnk <= 1 && p->sz->dims[0].n % s->desc->radix == 0)) return 0;
+  // The strides of the child and of the columns, r is and m os, must be
+  // strides a tensor can hold.
+  const tensor_dim &d = p->sz->dims[0];
+  const std::int64_t r = s->desc->radix, m = d.n / r;
+  return fits_int(r * d.is) && fits_int(m * d.os);
 }
 
 plan *dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
@@ -113,8 +119,11 @@ int dit_applicable_basic(const dft_ct_solver *s, const problem *p_, const planne
   const int m = d.n / s->desc->radix;
   int vl, ivs, ovs;
   tensor_to_rank1(p->vecsz, &vl, &ivs, &ovs);
+  // The second vector element is only looked at, never reached: the
+  // arrays may be placeholders.
   return twiddle_ok(s, p->ro, p->io, m * d.os, 0, m, d.os, plnr) &&
-         twiddle_ok(s, p->ro + ovs, p->io + ovs, m * d.os, 0, m, d.os, plnr);
+         twiddle_ok(s, ptr_add_reals(p->ro, ovs), ptr_add_reals(p->io, ovs), m * d.os, 0, m, d.os,
+                    plnr);
 }
 
 }  // namespace
@@ -246,7 +255,7 @@ class ditbuf_solver final : public dft_ct_solver {
     pln->ios = pln->m * pln->os;
     pln->tab2.reset(stride_table_create(pln->r, 2));
     dit_counts(pln);
-    pln->ops.other += 4 * pln->r * pln->m * pln->vl;
+    pln->ops.other += 4.0 * pln->r * pln->m * pln->vl;
   }
 
   const dft_twiddle_codelet codelet;
@@ -282,7 +291,8 @@ class ditf_solver final : public dft_ct_solver {
     const int r = desc->radix, m = d.n / r;
     if (p->ri != p->ro || p->vecsz->rnk != 1) return 0;
     const tensor_dim &v = p->vecsz->dims[0];
-    if (!(v.n == r && v.is == d.os && d.is == r * v.is && v.os == d.n * v.is)) return 0;
+    if (!(v.n == r && v.is == d.os && d.is == std::int64_t{r} * v.is && v.os == std::int64_t{d.n} * v.is))
+      return 0;
     return twiddle_ok(this, p->ri, p->ii, v.os, v.is, m, d.is, plnr);
   }
 

@@ -84,7 +84,8 @@ class dft_ct_solver : public ct_solver {
 };
 
 // A dft problem with one transform dimension, a multiple of the radix, and
-// at most one loop dimension.
+// at most one loop dimension, whose decimation-in-time strides r is and m os
+// fit an int.
 int dft_ct_applicable(const dft_ct_solver *s, const problem *p);
 
 // The decimation-in-time child: r transforms of size m = n / r, transform k

@@ -2,6 +2,7 @@
 // prime factor of n, for factors no codelet covers.  A child computes the r
 // transforms of size n / r; each output column is then combined by a direct
 // O(r^2) sum with twiddle factors.
+#include <cstdint>
 #include <utility>
 
 #include "dft/dft.h"
@@ -91,6 +92,7 @@ int applicable(const problem *p_, const planner *plnr) {
 
 plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
   const tensor_dim &d = p->sz->dims[0];
+  if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{m} * d.os)) return nullptr;
   return plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
                                                        tensor_create_1d(r, d.is, m * d.os), p->ri,
                                                        p->ii, p->ro, p->io));

@@ -217,7 +217,10 @@ bool rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, 
                          int mark_stride) {
   const kernel_array<real> scratch(kernel_new_array<real>(2 * static_cast<std::size_t>(p - 1)));
   real *buf = scratch.get();
-  real *cro = misalign_mark(ro + os, mark_stride), *cio = misalign_mark(io + os, mark_stride);
+  // The children see the output from its second element on; while only
+  // planning, the output may be a placeholder.
+  real *cro = misalign_mark(ptr_add_reals(ro, os), mark_stride);
+  real *cio = misalign_mark(ptr_add_reals(io, os), mark_stride);
 
   plan_ptr cld1 = plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, os),
                                                                 tensor_create_0d(), buf, buf + 1,

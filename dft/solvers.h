@@ -30,7 +30,8 @@ void dft_solvers_register(planner *plnr);
 
 // The first step of the decimation-in-time solvers (generic, Rader): r
 // transforms of size m = n / r of the decimated inputs of the rank-1
-// problem p, one after another in the output.  Null when none plans.
+// problem p, one after another in the output.  Null when none plans, or
+// when the strides r is and m os would not fit an int.
 plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m);
 
 // Runs a dft plan in place on interleaved values at W: how a complex child

@@ -40,9 +40,12 @@ struct dft_traits {
   static void apply(dft_plan *c, const arrays &a) { c->apply(a.ri, a.ii, a.ro, a.io); }
 
   static steps steps_of(const dft_problem *, const tensor_dim &d) { return {d.is, d.os}; }
+  // Through integers: a shift made while planning moves placeholders,
+  // which address no array.
   static arrays shift(const arrays &a, const steps &s, std::ptrdiff_t i) {
     const std::ptrdiff_t in = i * s.in, out = i * s.out;
-    return {a.ri + in, a.ii + in, a.ro + out, a.io + out};
+    return {ptr_add_reals(a.ri, in), ptr_add_reals(a.ii, in), ptr_add_reals(a.ro, out),
+            ptr_add_reals(a.io, out)};
   }
   static arrays mark(const arrays &a, const steps &s) {
     return {misalign_mark_step(a.ri, s.in), misalign_mark_step(a.ii, s.in),
@@ -54,9 +57,10 @@ struct dft_traits {
   }
   static int max_index(const dft_problem *p) { return tensor_max_index(p->sz); }
 
-  // Vector loops: a dimension with equal strides can always be looped over
-  // in place, and no further pruning.
-  static bool loop_dim_in_place(const dft_problem *, int) { return true; }
+  // Vector loops in place (dft/vrank_geq1.cpp): a turn must not write what
+  // a turn after it (or, ordered false, any other) reads.  No further
+  // pruning.
+  static bool loop_dim_in_place(const dft_problem *p, int d, bool ordered);
   static bool loop_is_poor(const dft_problem *) { return false; }
 
   // A rank-0 problem in place whose loops keep every element where it is.

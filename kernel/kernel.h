@@ -6,6 +6,7 @@
 #ifndef VREK_KERNEL_KERNEL_H
 #define VREK_KERNEL_KERNEL_H
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,16 @@ struct kernel_object {
 inline int imax(int a, int b) { return a > b ? a : b; }
 inline int imin(int a, int b) { return a < b ? a : b; }
 inline int iabs(int a) { return a < 0 ? -a : a; }
+// Whether a length, stride or offset computed in 64 bits fits an int.
+inline bool fits_int(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+// p moved k reals on, taken through integers: while only planning, p may be
+// a placeholder that addresses no array (null, or a fixed distance from
+// null) and is never dereferenced.  Misalignment marks stay.
+inline real *ptr_add_reals(real *p, std::ptrdiff_t k) {
+  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) +
+                                  static_cast<std::uintptr_t>(k) * sizeof(real));
+}
 
 // Difference b - a of two array pointers in reals, taken through integers:
 // the pointers may address different blocks and may carry misalignment

@@ -33,7 +33,10 @@
 //
 // and the rules of the shapes they instantiate, where kinds differ:
 //
-//   vector loop:  loop_dim_in_place(p, d)  a loop dimension usable in place
+//   vector loop:  loop_dim_in_place(p, d, ordered)
+//                                          a loop dimension usable in place,
+//                                          its turns run in loop order or at
+//                                          once
 //                 loop_is_poor(p)          a further pruned-pass refusal
 //   no-op:        copies_onto_itself(p)    a rank-0 problem that is a no-op
 //   indirect:     input_in_place(a), output_in_place(a)

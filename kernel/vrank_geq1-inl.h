@@ -14,13 +14,14 @@ namespace VREK_NS {
 // tensor of rank above 0, a usable dimension for the solver's preference
 // (any when out of place, equal strides in place, and the kind's own
 // in-place rule), and only the first sibling under FIRST_VECTOR_DIM_ONLY.
+// ordered: the turns run one after another in loop order, not at once.
 template <class K>
 int vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p,
-                        const planner *plnr, int *d) {
+                        const planner *plnr, int *d, bool ordered = false) {
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk <= 0) return 0;
   const bool ip = K::in_place(p);
   if (!vecsz_pick_dim(s, p->vecsz, !ip, d)) return 0;
-  if (ip && !K::loop_dim_in_place(p, *d)) return 0;
+  if (ip && !K::loop_dim_in_place(p, *d, ordered)) return 0;
   if ((plnr->planner_flags & FIRST_VECTOR_DIM_ONLY) && s->preference != s->sibling_dims[0])
     return 0;
   return 1;
@@ -68,7 +69,7 @@ struct vrank_geq1_solver final : sibling_solver {
   plan *make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     int vdim;
-    if (!p || !vrank_geq1_pick_dim<K>(this, p, plnr, &vdim)) return nullptr;
+    if (!p || !vrank_geq1_pick_dim<K>(this, p, plnr, &vdim, true)) return nullptr;
     if ((plnr->planner_flags & PRUNE_POOR) && vrank_geq1_is_poor<K>(p, vdim, plnr)) return nullptr;
 
     const tensor_dim d = p->vecsz->dims[vdim];

@@ -103,15 +103,17 @@ namespace {
 // complex values on its complex side, and whole complex values' worth of
 // reals on its real side in place.
 std::int64_t padded_in(const bench_problem *p, const bench_tensor_dim &d, bool last_of_sz) {
-  if (!last_of_sz || p->kind != PROBLEM_REAL) return d.n;
-  if (p->sign < 0) return p->in_place ? 2 * (d.n / 2) + 2 : d.n;
-  return d.n / 2 + 1;
+  const std::int64_t n = d.n;
+  if (!last_of_sz || p->kind != PROBLEM_REAL) return n;
+  if (p->sign < 0) return p->in_place ? 2 * (n / 2) + 2 : n;
+  return n / 2 + 1;
 }
 
 std::int64_t padded_out(const bench_problem *p, const bench_tensor_dim &d, bool last_of_sz) {
-  if (!last_of_sz || p->kind != PROBLEM_REAL) return d.n;
-  if (p->sign < 0) return d.n / 2 + 1;
-  return p->in_place ? 2 * (d.n / 2) + 2 : d.n;
+  const std::int64_t n = d.n;
+  if (!last_of_sz || p->kind != PROBLEM_REAL) return n;
+  if (p->sign < 0) return n / 2 + 1;
+  return p->in_place ? 2 * (n / 2) + 2 : n;
 }
 
 struct stride_walk {

@@ -1,5 +1,6 @@
-// Harness utilities: the aligned allocator, the assertion, the random
-// generator, the output routine and the harness-wide verbosity.
+// Harness utilities: the aligned allocator, the module names of
+// assertions, the random generator, the output routine and the harness-wide
+// verbosity.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -11,14 +12,6 @@
 namespace VREK_BENCH_NS {
 
 int verbose_level = 0;
-
-void bench_assertion_failed(const char *text, int line, const char *file) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "bench: %s:%d: assertion failed: %s\n", file, line, text);
-  std::fflush(stderr);
-  // Leave at once, as the library does: nothing held needs releasing.
-  std::_Exit(1);
-}
 
 const char *bench_module(const char *file) {
   // Module names are short; a longer path is printed as it is.

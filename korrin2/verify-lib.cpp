@@ -1,7 +1,9 @@
 // The black-box tests on packed complex arrays, the error metric with its
 // failure report, the Hermitian fixers and the accuracy driver.  The order
 // of every random draw is fixed, so a failing run is reproduced by its seed.
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -208,11 +210,16 @@ void complex_array_make_hermitian(bench_real *a, int rnk, const bench_tensor_dim
 bench_tensor *bench_tensor_pack(const bench_tensor *t, int s) {
   bench_tensor *x = bench_tensor_copy(t);
   if (bench_finite_rnk(x->rnk) && x->rnk > 0) {
-    x->dims[x->rnk - 1].is = s;
-    x->dims[x->rnk - 1].os = s;
-    for (int i = x->rnk - 2; i >= 0; --i) {
-      x->dims[i].is = x->dims[i + 1].n * x->dims[i + 1].is;
-      x->dims[i].os = x->dims[i + 1].n * x->dims[i + 1].os;
+    // The strides of a tensor without elements are never used: beyond an
+    // empty dimension they may be left 0 where they would not fit an int.
+    bool empty = false;
+    for (int i = 0; i < x->rnk; ++i) empty = empty || x->dims[i].n <= 0;
+    std::int64_t stride = s;  // kept once it no longer fits
+    for (int i = x->rnk - 1; i >= 0; --i) {
+      const bool fits = stride >= INT_MIN && stride <= INT_MAX;
+      VREK_BENCH_ASSERT(fits || empty);
+      x->dims[i].is = x->dims[i].os = fits ? static_cast<int>(stride) : 0;
+      if (fits) stride *= x->dims[i].n;
     }
   }
   return x;
@@ -277,6 +284,10 @@ double shift_test(transform_closure *k, int realp, const bench_tensor *sz, int n
     na /= m;
     for (int r = 0; r < rounds; ++r) {
       arand(inA, N);
+      // Along a dimension of length 1 both shifts are the identity and the
+      // round would compare a transform with itself.  Its draws stay, so
+      // that the later dimensions see the same data.
+      if (m == 1) continue;
       for (int v = 0; v < vecn; ++v) {
         bench_real *a = inA + 2 * static_cast<std::ptrdiff_t>(v) * n;
         bench_real *b = inB + 2 * static_cast<std::ptrdiff_t>(v) * n;

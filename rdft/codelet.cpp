@@ -1,5 +1,5 @@
-// The traits records of the real-data codelets and the registration
-// functions of the direct ones.
+// The traits records of the real-data codelets and their common
+// registration functions.
 #include "rdft/codelet.h"
 
 namespace VREK_NS {
@@ -20,6 +20,18 @@ void r2hc_codelet_register(planner *plnr, r2hc_direct_codelet codelet, const r2h
 void hc2r_codelet_register(planner *plnr, hc2r_direct_codelet codelet, const hc2r_direct_desc *desc) {
   solver_register(plnr, rdft_hc2r_direct_solver_create(codelet, desc));
   solver_register(plnr, rdft2_hc2r_direct_solver_create(codelet, desc));
+}
+
+void hc2hc_dit_codelet_register(planner *plnr, rdft_twiddle_codelet codelet, const rdft_twiddle_desc *desc) {
+  solver_register(plnr, rdft_dit_solver_create(codelet, desc));
+  solver_register(plnr, rdft_ditbuf_solver_create(codelet, desc));
+  if (hc2hc_dit_codelet_hook) hc2hc_dit_codelet_hook(plnr, codelet, desc);
+}
+
+void hc2hc_dif_codelet_register(planner *plnr, rdft_twiddle_codelet codelet, const rdft_twiddle_desc *desc) {
+  solver_register(plnr, rdft_dif_solver_create(codelet, desc));
+  solver_register(plnr, rdft_difbuf_solver_create(codelet, desc));
+  if (hc2hc_dif_codelet_hook) hc2hc_dif_codelet_hook(plnr, codelet, desc);
 }
 
 void r2r_codelet_register(planner *plnr, r2r_direct_codelet codelet, const r2r_direct_desc *desc) {

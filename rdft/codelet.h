@@ -1,6 +1,6 @@
 // What the real-data codelets share with the library: the seven traits
-// records their descriptors point to, and the direct solvers that the
-// registration functions of dft/codelet.h make of a direct codelet.
+// records their descriptors point to, and the solvers that the
+// registration functions of dft/codelet.h make of a real-data codelet.
 #ifndef VREK_RDFT_CODELET_H
 #define VREK_RDFT_CODELET_H
 
@@ -31,6 +31,14 @@ solver *rdft_hc2r_direct_solver_create(hc2r_direct_codelet codelet, const hc2r_d
 solver *rdft_r2r_direct_solver_create(r2r_direct_codelet codelet, const r2r_direct_desc *desc);
 solver *rdft2_r2hc_direct_solver_create(r2hc_direct_codelet codelet, const r2hc_direct_desc *desc);
 solver *rdft2_hc2r_direct_solver_create(hc2r_direct_codelet codelet, const hc2r_direct_desc *desc);
+
+// The halfcomplex Cooley-Tukey solvers (rdft/hc2hc.h): rdft-dit and
+// rdft-ditbuf of an hf or hf2 codelet, rdft-dif and rdft-difbuf of an hb
+// codelet.
+solver *rdft_dit_solver_create(rdft_twiddle_codelet codelet, const rdft_twiddle_desc *desc);
+solver *rdft_ditbuf_solver_create(rdft_twiddle_codelet codelet, const rdft_twiddle_desc *desc);
+solver *rdft_dif_solver_create(rdft_twiddle_codelet codelet, const rdft_twiddle_desc *desc);
+solver *rdft_difbuf_solver_create(rdft_twiddle_codelet codelet, const rdft_twiddle_desc *desc);
 
 }  // namespace VREK_NS
 

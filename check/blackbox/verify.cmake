@@ -58,6 +58,14 @@ set(vrek_verify_steps k6=rdft-rader-r2hc-dit-2 k9=rdft-rader-r2hc-dit-3 k15=rdft
 set(vrek_verify_r2r_layouts ik64 ik8b dk9b dk64b ik16e10 ik15o11 k64:4:1 dk64:1:4 k64:1:3 k8:2:3e11 k8:-1h
     k1*8 ik1*8 k1e10*8 k64*20 ik100*20 k16e10v3 k8*4x2e01 k8x8 ik16x16 k8x8v3 k8x8x8h k4bx3o00x5
     k1o01x4e10 k4e10x1o01 k6e11x5o10x4e00 ik16x16e10 k3e00x3o00*2)
+# Real transforms through the halfcomplex Cooley-Tukey steps: radices with
+# even and odd column counts, strides, backward destroying its input; then
+# problems whose children need the real-data structural solvers (loops,
+# recursion under a loop, in place, backward keeping its input).
+set(vrek_verify_hc2hc k12 k24 k48 k60 k64 k96 k256 k1024 k4096 k1024:2:3 dk12b dk24b dk60b dk64b dk96b
+    dk256b dk1024b dk4096b dk1024:3:2b)
+set(vrek_verify_hc2hc_nested k1000 k65536 k64*3 k60*5 ik256 ik1024 ik256b k1024b k96b ik96b dk65536b
+    k64b*3 k1000b)
 
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
@@ -170,6 +178,34 @@ foreach(v ${VREK_VARIANTS})
     vrek_verify_test(${v} r2r-${tag} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
                      SKIP_UNLESS ${probes})
   endforeach()
+  foreach(group hc2hc hc2hc_nested)
+    set(args -v)
+    set(count 0)
+    foreach(x IN LISTS vrek_verify_${group})
+      list(APPEND args --verify ${x})
+      math(EXPR count "${count} + 1")
+    endforeach()
+    string(REPLACE "_" "-" name "${group}")
+    string(REPLACE ";" "," probes "${vrek_verify_${group}}")
+    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
+                     SKIP_UNLESS ${probes})
+  endforeach()
+  # Every candidate of an exhaustive estimate search is verified: both steps
+  # of a twiddle codelet are tried (with the middle column of an even
+  # column count), the backward ones only where the input may go; an
+  # out-of-place backward problem that keeps its input gets none at the top.
+  vrek_verify_test(${v} accuracy-hc2hc ARGS --accuracy k96 --accuracy k1024 --accuracy k4096 --accuracy dk60b
+                   --accuracy dk1024b LINES 5 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY)
+  set(cover -o flag=8328 -o paranoid --verbose=6)
+  vrek_verify_test(${v} hc2hc-cover-dit ARGS ${cover} --verify k64 --verify k1024 --verify k60
+                   OUT_REGEX "\\(rdft-dit-.*\\(rdft-ditbuf-.*\\(rdft-r2hc01-direct-4 " ERR_EMPTY)
+  vrek_verify_test(${v} hc2hc-cover-dif ARGS ${cover} --verify dk64b OUT_REGEX "\\(rdft-dif-.*\\(rdft-difbuf-"
+                   ERR_EMPTY)
+  vrek_verify_test(${v} hc2hc-cover-dif-in-place ARGS ${cover} --verify ik256b
+                   OUT_REGEX "\\(rdft-dif-.*\\(rdft-difbuf-" ERR_EMPTY SKIP_UNLESS ik256b)
+  vrek_verify_test(${v} hc2hc-cover-keep-input ARGS ${cover} --verify k64b
+                   OUT_NOT_REGEX "\\(rdft [0-9]+ -?[1-9][0-9]* \\(\\(64 1 1\\)\\) \\(\\) 4\\):\n +\\(rdft-dif"
+                   ERR_EMPTY)
   foreach(group r2r r2r_layouts)
     set(args -v)
     set(count 0)

@@ -169,6 +169,25 @@ TEST(Dotens2, WalksRowMajorWithFourIndices) {
   }
   EXPECT_EQ(r.calls, want);
 
+  // Dimensions of length 1 change no index, whatever their strides.
+  bench_tensor *a1 = bench_tensor_create(5);
+  bench_tensor *b1 = bench_tensor_create(5);
+  const bench_tensor_dim one = {1, 99, -99};
+  a1->dims[0] = b1->dims[0] = one;
+  a1->dims[1] = a->dims[0];
+  b1->dims[1] = b->dims[0];
+  a1->dims[2] = b1->dims[2] = one;
+  a1->dims[3] = b1->dims[3] = one;
+  a1->dims[4] = a->dims[1];
+  b1->dims[4] = b->dims[1];
+  Recorder r1;
+  dotens2(a1, b1, &r1);
+  EXPECT_EQ(r1.calls, want);
+  b1->dims[2].n = 2;
+  EXPECT_EXIT(dotens2(a1, b1, &r1), ::testing::ExitedWithCode(1), "assertion failed: n == dims1\\[0\\].n\n$");
+  bench_tensor_destroy(a1);
+  bench_tensor_destroy(b1);
+
   bench_tensor *r0 = bench_tensor_create(0);
   bench_tensor *inf = bench_tensor_create(BENCH_RNK_MINFTY);
   Recorder once, never;

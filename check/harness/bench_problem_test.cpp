@@ -153,6 +153,9 @@ const BadCase kBad[] = {
     {"65536x65536x65536", "value"},
     {"r65536x65536x65536", "value"},
     {"t65536x65536x2", "value"},
+    // the padded row of an in-place real transform of odd length 2^31 - 1
+    {"ir7x2147483647", "value"},
+    {"+Ri8x2147483647", "value"},
 };
 
 class ParseFails : public ::testing::TestWithParam<BadCase> {};

@@ -126,7 +126,10 @@ TEST_F(ParanoidHook, StopsAtAWrongPlan) {
     r2r_oracle::faults f;
     f.kind = R2R_RODFT01;  // of no problem above
     oracle_rdft_plan pln(prb, f);
-    EXPECT_EXIT(check(&pln, prb), ::testing::ExitedWithCode(1), "^Found relative error [^\n]* \\(impulse 1\\)\n")
+    // the hook itself, not check: a capture still open when the child exits
+    // would leave its file behind
+    EXPECT_EXIT(global_planner()->hook(&pln, prb, 0), ::testing::ExitedWithCode(1),
+                "^Found relative error [^\n]* \\(impulse 1\\)\n")
         << c.name;
     problem_destroy(prb);
   }

@@ -237,7 +237,9 @@ TEST_F(WithFakePlan, FaultyPlansFail) {
         {
           faults.clobber_input = c.clobber;
           faults.first_vector_only = c.first_only;
-          verify_line(c.problem, 2);
+          // not through verify_line: a capture still open when the child
+          // exits would leave its file behind
+          verify_problem(set_up(c.problem), 2, kTol);
         },
         ::testing::ExitedWithCode(1), std::string("^Found relative error [-+.e0-9a-z]+ \\(") + c.test + "\\)\n")
         << c.problem;

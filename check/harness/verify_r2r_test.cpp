@@ -310,6 +310,9 @@ TEST_F(R2r, SilentAtVerbosityZero) {
   bench_problem_destroy(p);
 }
 
+// The death tests from here on verify without the capturing helpers: a
+// capture still open when the child exits would leave its file behind.
+
 // Each fault passes the tests before the one meant to catch it.
 TEST_F(R2r, FaultyPlansFailTheirTest) {
   struct Case {
@@ -343,7 +346,7 @@ TEST_F(R2r, FaultyPlansFailTheirTest) {
     EXPECT_EXIT(
         {
           faults = c.f;
-          verify_line(c.problem, 2);
+          verify_problem(set_up(c.problem), 2, kTol);
         },
         ::testing::ExitedWithCode(1),
         std::string("^Found relative error [-+.e0-9a-z]+ \\(") + c.test + "\\)\n( *[0-9]+ +-?[0-9.]+   +-?[0-9.]+\n)+$")
@@ -354,14 +357,14 @@ TEST_F(R2r, FaultyPlansFailTheirTest) {
 // With a tolerance below every error the first comparison fails and lists
 // the computed and the expected impulse response, one real per line.
 TEST_F(R2r, FailureListing) {
-  EXPECT_EXIT(verify_line("k4", 1, -1), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(verify_problem(set_up("k4"), 1, -1), ::testing::ExitedWithCode(1),
               "^Found relative error 0\\.000000e\\+00 \\(impulse 1\\)\n"
               "       0   1\\.000000000000     1\\.000000000000\n"
               "       1   1\\.000000000000     1\\.000000000000\n"
               "       2   1\\.000000000000     1\\.000000000000\n"
               "       3   0\\.000000000000     0\\.000000000000\n$");
   // a rodft01 of one point passes its input through: scale 1, not 2
-  EXPECT_EXIT(verify_line("k1o01x2e01", 1, -1), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(verify_problem(set_up("k1o01x2e01"), 1, -1), ::testing::ExitedWithCode(1),
               "^Found relative error [^\n]* \\(impulse 1\\)\n"
               "       0   1\\.000000000000     1\\.000000000000\n"
               "       1   1\\.000000000000     1\\.000000000000\n$");
@@ -378,9 +381,9 @@ TEST_F(R2r, KindsWithoutATest) {
   EXPECT_EXIT(verify_problem(p, 1, kTol), ::testing::ExitedWithCode(1),
               "^bench: korrin2/verify-r2r:[0-9]+: assertion failed: 0\n$");
   bench_problem_destroy(p);
-  EXPECT_EXIT(verify_line("k1e00", 1), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(verify_problem(set_up("k1e00"), 1, kTol), ::testing::ExitedWithCode(1),
               "^bench: korrin2/verify-r2r:[0-9]+: assertion failed: !isnan\\(e\\)\n$");
-  EXPECT_EXIT(accuracy_line("k1e00", 1, 3), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(accuracy_problem(set_up("k1e00"), 1, 3), ::testing::ExitedWithCode(1),
               "^bench: korrin2/verify-r2r:[0-9]+: assertion failed: L >= 1 && L <= INT_MAX\n$");
 }
 
@@ -410,7 +413,7 @@ TEST_F(R2r, AccuracyOfOneTransformOnly) {
     const char *problem, *assertion;
   } cases[] = {{"k8x8", "p->sz->rnk == 1"}, {"k8*2", "p->vecsz->rnk == 0"}, {"k8h", "0"}, {"k8e10x4", "p->sz->rnk == 1"}};
   for (const auto &c : cases) {
-    EXPECT_EXIT(accuracy_line(c.problem, 1, 0), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(accuracy_problem(set_up(c.problem), 1, 0), ::testing::ExitedWithCode(1),
                 std::string("^bench: korrin2/verify-r2r:[0-9]+: assertion failed: ") + c.assertion + "\n$")
         << c.problem;
   }

@@ -92,17 +92,30 @@ std::vector<CodeletTable> codelet_tables() {
 
 std::string family_of(const std::string &codelet) { return codelet.substr(0, codelet.rfind('_')); }
 
-// name -> number of solvers it registers; the threads hooks add one to each
-// twiddle codelet.
-std::vector<std::pair<std::string, int>> full_configuration(bool hooks = false) {
+// The twiddle families to which the threads hooks add a threaded solver:
+// complex (t1, t2, t1fv, t1bv), halfcomplex forward (hf, hf2) and
+// backward (hb).
+struct hooked_families {
+  bool dft, dit, dif;
+};
+const hooked_families kNoHooks = {false, false, false};
+const hooked_families kAllHooks = {true, true, true};
+
+// name -> number of solvers it registers; a set hook adds one to each
+// codelet of its families.
+std::vector<std::pair<std::string, int>> full_configuration(hooked_families hooks = kNoHooks) {
   std::vector<std::pair<std::string, int>> v;
   auto add = [&](const char *name, int count) { v.emplace_back(name, count); };
   // Twiddle codelets register a plain and a buffered solver.
   auto codelet = [&](const std::string &name) {
-    static const char *const twiddle[] = {"t1_", "t2_", "t1fv_", "t1bv_", "hf_", "hf2_", "hb_"};
+    const struct {
+      const char *prefix;
+      bool hooked;
+    } twiddle[] = {{"t1_", hooks.dft}, {"t2_", hooks.dft}, {"t1fv_", hooks.dft}, {"t1bv_", hooks.dft},
+                   {"hf_", hooks.dit}, {"hf2_", hooks.dit}, {"hb_", hooks.dif}};
     int count = 1;
-    for (const char *t : twiddle)
-      if (name.compare(0, std::char_traits<char>::length(t), t) == 0) count = hooks ? 3 : 2;
+    for (const auto &t : twiddle)
+      if (name.compare(0, std::char_traits<char>::length(t.prefix), t.prefix) == 0) count = t.hooked ? 3 : 2;
     // Real-data direct codelets register an rdft and an rdft2 solver.
     static const char *const real_direct[] = {"r2hc", "mr2hc", "hc2r", "mhc2r"};
     for (const char *t : real_direct)
@@ -159,7 +172,7 @@ std::vector<std::pair<std::string, int>> full_configuration(bool hooks = false) 
 TEST(ConfigurationList, HasTheKnownCounts) {
   int total = 0, hooked = 0;
   for (const auto &e : full_configuration()) total += e.second;
-  for (const auto &e : full_configuration(true)) hooked += e.second;
+  for (const auto &e : full_configuration(kAllHooks)) hooked += e.second;
   EXPECT_EQ(total, VREK_SIMD ? 454 : 320);
   EXPECT_EQ(hooked - total, VREK_SIMD ? 80 : 52);
 }
@@ -169,6 +182,10 @@ class Configuration : public ::testing::TestWithParam<bool> {};
 TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
   const bool hooks = GetParam();
   if (hooks) threads_hooks_set();
+  // A family's threaded solver exists once its hook is filled.
+  const hooked_families set = {dft_twiddle_codelet_hook != nullptr, hc2hc_dit_codelet_hook != nullptr,
+                               hc2hc_dif_codelet_hook != nullptr};
+  EXPECT_EQ(set.dft, hooks);
   planner *plnr = planner_create();
   planner_configure(plnr);
   threads_hooks_clear();
@@ -182,7 +199,7 @@ TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
     ++present[r.reg_nam];
   }
   reg_list want;
-  for (const auto &e : full_configuration(hooks))
+  for (const auto &e : full_configuration(set))
     if (present.count(e.first))
       for (int id = 0; id < e.second; ++id) want.emplace_back(e.first, id);
   EXPECT_EQ(got, want);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -193,6 +194,19 @@ inline std::string print_plan(const plan *p) {
   prt->print("%p", p);
   printer_destroy(prt);
   return s;
+}
+
+// A problem on the pointers bench plans with before its arrays exist: the
+// input null, the output the same (in place) or 8 MiB past it, the
+// imaginary parts one real on (formed through integers, never reached).
+inline problem *placeholder_problem(const std::vector<tensor_dim> &sz,
+                                    const std::vector<tensor_dim> &vecsz, bool in_place) {
+  real *in = nullptr;
+  real *out = in_place ? in : reinterpret_cast<real *>(std::uintptr_t{8388608});
+  real *ri, *ii, *ro, *io;
+  complex_array_split(-1, in, &ri, &ii);
+  complex_array_split(-1, out, &ro, &io);
+  return dft_problem_create_consuming(make_tensor(sz), make_tensor(vecsz), ri, ii, ro, io);
 }
 
 // Runs a plan on an instance: wake, solve, sleep.

@@ -163,6 +163,40 @@ TEST_F(CooleyTukey, Refusals) {
   plan_destroy(pln);
 }
 
+// Planning on bench's placeholder pointers with negative strides, and
+// steps whose products leave the int range: a plan or a refusal, no
+// arithmetic on a null pointer and no overflow (the sanitizer build).
+TEST_F(CooleyTukey, PlaceholdersAndStepsBeyondAnInt) {
+  struct {
+    const char *why;
+    const char *codelet;
+    int id;
+    std::vector<tensor_dim> sz, vecsz;
+    bool in_place, plans;
+    double min_other;  // other operations counted at least
+  } cases[] = {
+      {"a loop of negative stride in place on null", "t1_4", 0, {{64, -2, -2}}, {{2, -128, -128}}, true, true, 0},
+      {"the child's stride r is beyond an int", "t1_2", 0, {{2, 1 << 30, 2}}, {}, false, false, 0},
+      {"the columns' stride m os beyond an int", "t1_2", 0, {{4, 2, 1 << 30}}, {}, false, false, 0},
+      {"square: its strides' products beyond an int", "q1_4", 0, {{8, 0, 1 << 29}}, {{4, 1 << 29, 0}}, true,
+       false, 0},
+      // four moves for each of 2^30 complex values, not wrapped
+      {"the buffered step's moves beyond an int", "t1_2", 1, {{1 << 20, 2, 2}}, {{1 << 10, 1 << 21, 1 << 21}},
+       false, true, 4.0 * (1 << 30)},
+  };
+  for (auto &c : cases) {
+    flags(0);
+    problem *p = placeholder_problem(c.sz, c.vecsz, c.in_place);
+    plan *pln = ct(c.codelet, c.id)->make_plan(p, plnr);
+    problem_destroy(p);
+    EXPECT_EQ(pln != nullptr, c.plans) << c.why << ": " << print_plan(pln);
+    if (pln) {
+      EXPECT_GE(pln->ops.other, c.min_other) << c.why;
+    }
+    plan_destroy(pln);
+  }
+}
+
 TEST_F(CooleyTukey, OperationCounts) {
   instance inst(interleaved({{24, 1, 1}}, {{3, 24, 24}}, false));
   plan *dit = make(ct("t1_4", 0), inst);

@@ -172,6 +172,33 @@ TEST_F(Prime, Refusals) {
   }
 }
 
+// Planning on bench's placeholder pointers with negative strides, and
+// decimation steps whose strides leave the int range: a plan or a refusal,
+// no arithmetic on a null pointer and no overflow (the sanitizer build).
+TEST_F(Prime, PlaceholdersAndStepsBeyondAnInt) {
+  struct {
+    const char *why;
+    const char *name;
+    int id;
+    std::vector<tensor_dim> sz;
+    bool in_place, plans;
+  } cases[] = {
+      {"rader: negative stride in place on null", RADER, 0, {{1009, -2, -2}}, true, true},
+      {"rader-dit: negative strides on null", RADER, 1, {{2 * 1009, -2, -4}}, false, true},
+      {"generic: the child's stride r is beyond an int", GENERIC, 0, {{3, (1 << 30) - 1, 2}}, false, false},
+      {"rader-dit: the columns' stride m os beyond an int", RADER, 1, {{2 * 101, 2, 1 << 25}}, false, false},
+  };
+  for (auto &c : cases) {
+    plnr->planner_flags = ESTIMATE;
+    plnr->problem_flags = 0;
+    problem *p = placeholder_problem(c.sz, {}, c.in_place);
+    plan *pln = find_solver(plnr, c.name, c.id)->make_plan(p, plnr);
+    problem_destroy(p);
+    EXPECT_EQ(pln != nullptr, c.plans) << c.why << ": " << print_plan(pln);
+    plan_destroy(pln);
+  }
+}
+
 TEST_F(Prime, GenericOperationCounts) {
   instance inst(forward(15));
   plan *pln = make(GENERIC, 0, inst);

@@ -1,6 +1,7 @@
 #include "check/kinds/dft_check.h"
 
 #include "dft/solvers.h"
+#include "dft/traits.h"
 
 using namespace dft_check;
 
@@ -151,6 +152,39 @@ TEST_F(Structural, Refusals) {
     instance inst(c.l);
     plan *pln = make(c.name, c.id, inst, c.pflags, c.bflags, c.nthr);
     EXPECT_EQ(pln, nullptr) << c.why << ": " << print_plan(pln);
+    plan_destroy(pln);
+  }
+}
+
+// In place, a loop of equal strides around a transform whose strides
+// differ: planned only when no turn writes where a later turn reads (and,
+// for turns run at once, where any other turn reads).  A plan must then
+// compute the transform.
+TEST_F(Structural, InPlaceLoopsAroundUnequalStrides) {
+  struct {
+    const char *why;
+    layout l;
+    bool ordered, at_once;  // whether the loop is usable each way
+  } cases[] = {
+      {"every stride equal", interleaved({{8, 1, 1}}, {{3, 8, 8}}, true), true, true},
+      {"turn 0 writes what turn 1 reads", interleaved({{2, 1, -1}}, {{2, -2, -2}}, true), false, false},
+      {"the step passes all a turn touches", interleaved({{4, 1, -1}}, {{3, 8, 8}}, true), true, true},
+      {"writes fall only behind the loop", interleaved({{2, 1, -1}}, {{3, 2, 2}}, true), true, false},
+      {"turns interleave, never meet", interleaved({{3, -4, 4}}, {{2, 2, 2}}, true), true, true},
+      {"split parts apart, writes behind", {{{2, 1, -1}}, {{3, 2, 2}}, 0, 64, 0, 64, true}, true, false},
+      {"split parts apart, writes ahead", {{{2, -1, 1}}, {{3, 2, 2}}, 0, 64, 0, 64, true}, false, false},
+  };
+  for (auto &c : cases) {
+    instance inst(c.l);
+    problem *p = inst.make_problem();
+    EXPECT_EQ(dft_traits::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false), c.at_once) << c.why;
+    problem_destroy(p);
+    plan *pln = make(VRANK_GEQ1, 0, inst);
+    EXPECT_EQ(pln != nullptr, c.ordered) << c.why << ": " << print_plan(pln);
+    if (pln) {
+      run(pln, inst);
+      EXPECT_LE(inst.error(), tolerance()) << c.why;
+    }
     plan_destroy(pln);
   }
 }

@@ -496,8 +496,7 @@ INSTANTIATE_TEST_SUITE_P(Real, HalfcomplexTwiddle, ::testing::ValuesIn(twiddle_r
 
 // ------------------------------------------------- descriptors and tables
 
-// The three tables in search order.  hf, hf2 and hb wait for the
-// halfcomplex Cooley-Tukey solvers: written and tested, but not registered.
+// The three tables in search order; every family is registered.
 struct Entry {
   std::string name;
   bool registered;
@@ -506,8 +505,7 @@ std::vector<Entry> table_entries(std::initializer_list<std::pair<const char *, s
   std::vector<Entry> e;
   for (const auto &f : families) {
     const std::string fam = f.first;
-    const bool registered = fam != "hf" && fam != "hf2" && fam != "hb";
-    for (int n : f.second) e.push_back({fam + "_" + std::to_string(n), registered});
+    for (int n : f.second) e.push_back({fam + "_" + std::to_string(n), true});
   }
   return e;
 }
