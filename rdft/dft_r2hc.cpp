@@ -1,7 +1,6 @@
 // dft-r2hc: a complex transform of rank 1 as one r2hc child over a vector
 // of two, the real and the imaginary input arrays, and a pass of additions
 // that combines the two halfcomplex spectra into the complex one.
-#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -55,8 +54,6 @@ std::int64_t distance(const real *p, const real *q) {
   return (static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a)) / static_cast<std::int64_t>(sizeof(real));
 }
 
-bool stride_fits(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
-
 // Whether the real and the imaginary array of one side lie far enough
 // apart that the two r2hc transforms do not interleave.
 bool arrays_apart(const real *p, const real *q, int n, int s) {
@@ -77,7 +74,7 @@ plan *dft_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
     return nullptr;
   // The distances between the parts become the child's loop strides.
   const std::int64_t ivs = distance(p->ri, p->ii), ovs = distance(p->ro, p->io);
-  if (!stride_fits(ivs) || !stride_fits(ovs)) return nullptr;
+  if (!fits_int(ivs) || !fits_int(ovs)) return nullptr;
 
   tensor *parts = tensor_create_1d(2, static_cast<int>(ivs), static_cast<int>(ovs));
   tensor *vecsz = tensor_append(parts, p->vecsz);

@@ -4,6 +4,7 @@
 // m = n / r; the r-point butterfly of each column pair is a direct O(r^2)
 // sum over the roots of unity of size n.  The r2hc step runs the child
 // first, the hc2r step its sums first, overwriting its input.
+#include <cstdint>
 #include <utility>
 
 #include "dft/scratch.h"
@@ -181,8 +182,8 @@ plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
-  if (!int_product_fits(r, d.is) || !int_product_fits(r, d.os) || !int_product_fits(m, d.is) ||
-      !int_product_fits(m, d.os))
+  if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{r} * d.os) ||
+      !fits_int(std::int64_t{m} * d.is) || !fits_int(std::int64_t{m} * d.os))
     return nullptr;
   const bool dit = kind < HC2R;
 

@@ -232,8 +232,8 @@ plan *rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
-  if (!int_product_fits(r, d.is) || !int_product_fits(r, d.os) || !int_product_fits(m, d.is) ||
-      !int_product_fits(m, d.os))
+  if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{r} * d.os) ||
+      !fits_int(std::int64_t{m} * d.is) || !fits_int(std::int64_t{m} * d.os))
     return nullptr;
   const bool dit = kind == R2HC;
 

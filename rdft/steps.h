@@ -7,7 +7,6 @@
 #ifndef VREK_RDFT_STEPS_H
 #define VREK_RDFT_STEPS_H
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,12 +39,6 @@ inline kernel_array<int> powers_mod(int x, int count, int p) {
   std::int64_t h = 1;
   for (int k = 0; k < count; ++k, h = h * x % p) t[k] = static_cast<int>(h);
   return t;
-}
-
-// Whether a b, a stride of a child problem, is an int.
-inline bool int_product_fits(int a, int b) {
-  const std::int64_t v = static_cast<std::int64_t>(a) * b;
-  return v >= INT_MIN && v <= INT_MAX;
 }
 
 }  // namespace VREK_NS
