@@ -14,6 +14,9 @@ rader_table_list omegas;
 
 }  // namespace
 
+rader_table_list rader_halfcomplex_twiddles;
+rader_table_list rader_hartley_omegas;
+
 void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list) {
   rader_table_entry key = {};
   key.k1 = k1;

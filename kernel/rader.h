@@ -44,6 +44,12 @@ real *rader_omega_acquire(plan *child, rader_omega_transform transform, int n, i
 // Drops the holder's reference on the omega list; the holder becomes null.
 void rader_omega_release(real **holder);
 
+// The lists of the real-data Rader steps: the column twiddles of the
+// halfcomplex Rader steps, keyed (m, r, g), and the convolution tables of
+// the Hartley Rader step, keyed (n, n, ginv).
+extern rader_table_list rader_halfcomplex_twiddles;
+extern rader_table_list rader_hartley_omegas;
+
 }  // namespace VREK_NS
 
 #endif

@@ -6,6 +6,7 @@
 #include "codelet_tables.h"
 #include "rdft/rdft.h"
 #include "rdft/solvers.h"
+#include "rdft/steps.h"
 
 namespace VREK_NS {
 namespace {
@@ -18,7 +19,13 @@ const solver_table_entry rdft_solver_table[] = {
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_vrank_geq1_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_nop_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_buffered_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rader_hc2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_generic_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank_geq2_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_r2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_dht_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_r2hc_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dht_rader_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_vrank_geq1_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_nop_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_rank0_register)),

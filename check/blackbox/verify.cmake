@@ -59,6 +59,14 @@ set(vrek_verify_r2r_sizes 2 3 4 5 6 7 8 9 10 12 15 16 17 32 64 97 100 128 257 10
 set(vrek_verify_r2r_probes k8,k8b,k8h,k8e00,k8e01,k8e10,k8e11,k8o00,k8o01,k8o10,k8o11)
 set(vrek_verify_r2r k8 k8f k8b k8h k8e00 k8e0 k8e01 k8e1 k8e10 k8e11 k8o00 k8o01 k8o10 k8o11 k1o01 k2o01
     k8e10x4o11 k8e10*3 k8:2o10 k5hx6e11 rk16e10 k64e10 k17o11 k16h k8e00x4o01)
+# The Rader, generic and Hartley steps of real data and dft-r2hc: a problem
+# and a plan that the exhaustive estimate search must cost for it.
+set(vrek_verify_steps k6=rdft-rader-r2hc-dit-2 k9=rdft-rader-r2hc-dit-3 k15=rdft-rader-r2hc-dit-3
+    k34=rdft-rader-r2hc-dit-2 k51=rdft-rader-r2hc-dit-3 k17=rdft-generic-r2hc-dit-17
+    k219=rdft-generic-r2hc-dit-3 k219=rdft-rader-r2hc-dit-3 ik34b=rdft-rader-hc2r-dif-2
+    dk51b=rdft-rader-hc2r-dif-3 dk17b=rdft-generic-hc2r-dif-17 /64=dft-r2hc-64 /17=dft-r2hc-17 17=dft-r2hc-17
+    k17=r2hc-dht-17 k19b=hc2r-dht-19 dk19b=hc2r-dht-19 k16h=dht-r2hc-16 k64h=dht-r2hc-64 k3h=dht-rader-3
+    k17h=dht-rader-17 k101h=dht-rader-101)
 set(vrek_verify_r2r_layouts ik64 ik8b dk9b dk64b ik16e10 ik15o11 k64:4:1 dk64:1:4 k64:1:3 k8:2:3e11 k8:-1h
     k1*8 ik1*8 k1e10*8 k64*20 ik100*20 k16e10v3 k8*4x2e01 k8x8 ik16x16 k8x8v3 k8x8x8h k4bx3o00x5
     k1o01x4e10 k4e10x1o01 k6e11x5o10x4e00 ik16x16e10 k3e00x3o00*2)
@@ -337,6 +345,27 @@ foreach(v ${VREK_VARIANTS})
     string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
     vrek_verify_test(${v} odd-${tag} ARGS --verify ${x} CAN_DO_OR_PASS)
   endforeach()
+
+  # Each of those steps among the candidates of an exhaustive estimate
+  # search that verifies every candidate it costs, once the structural
+  # solvers their children need (a copy loop, a loop of transforms) plan.
+  foreach(pair IN LISTS vrek_verify_steps)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 x)
+    list(GET pair 1 step)
+    string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}-${step}")
+    vrek_verify_test(${v} step-${tag} ARGS -o flag=8328 -o paranoid -v6 --verify ${x} OUT_REGEX "\\(${step}[^0-9]"
+                     ERR_EMPTY SKIP_UNLESS ${x},k1*17,k17*2)
+  endforeach()
+  # Under the default flags no generic step of a radix above 70 (5767 =
+  # 73 79); a complex transform goes through an r2hc in the pruned first
+  # pass only on split arrays.
+  vrek_verify_test(${v} step-no-large-generic ARGS -v6 --verify k5767 OUT_NOT_REGEX "rdft-generic-r2hc-dit-73"
+                   ERR_EMPTY SKIP_UNLESS k5767)
+  vrek_verify_test(${v} step-dft-r2hc-split ARGS -o patient -v6 --verify /64 OUT_REGEX "\\(dft-r2hc-64[^0-9]"
+                   ERR_EMPTY)
+  vrek_verify_test(${v} step-dft-r2hc-interleaved ARGS -o patient -v6 --verify 64 OUT_NOT_REGEX "\\(dft-r2hc-64[^0-9]"
+                   ERR_EMPTY)
 
   # Accuracy of every kind but the Hartley transform, which has none.
   vrek_verify_test(${v} accuracy-r2r ARGS --impulse-accuracy-rounds 10 --accuracy k8 --accuracy k8b
