@@ -126,9 +126,10 @@ foreach(v ${VREK_VARIANTS})
     string(REPLACE ";" "," probes "${vrek_verify_${group}}")
     string(REPLACE "_" "-" name "${group}")
     if(vector_build)
-      set(plans)
-      if(NOT group MATCHES "^real")
-        set(plans PLANS vector)
+      # real problems reach vector kernels only through complex children
+      set(plans PLANS vector)
+      if(group MATCHES "^real")
+        set(plans PLANS any)
       endif()
       vrek_verify_test(${v} ${name} ARGS -v2 --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
                        BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} ${plans})

@@ -21,11 +21,11 @@
 #   REPEAT     run the command twice more and require the same output;
 #              REPEAT_DIFFERENT: arguments of a run that must differ
 #   PLANS      the run prints its plans (-v2): the plan lines are set aside
-#              before the lines are checked, and the plans must name
-#              vector kernels ("vector"), none ("scalar"), or name them only
-#              inside the steps that run kernels on buffers of their own:
-#              the buffered, Rader and buffered Cooley-Tukey steps
-#              ("own-buffers")
+#              before the lines are checked, and the plans may name any
+#              kernels ("any"), must name vector kernels ("vector"), none
+#              ("scalar"), or name them only inside the steps that run
+#              kernels on buffers of their own: the buffered, Rader and
+#              buffered Cooley-Tukey steps of every kind ("own-buffers")
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -125,7 +125,7 @@ if(PLANS)
     if(own_at GREATER_EQUAL 0 AND depth LESS_EQUAL own_at)
       set(own_at -1)
     endif()
-    if(own_at LESS 0 AND line MATCHES "^ *\\(dft-(buffered|rader|ditbuf)")
+    if(own_at LESS 0 AND line MATCHES "^ *\\((dft-(buffered|rader|ditbuf)|rdft2?-buffered|rdft-rader|dht-rader)")
       set(own_at ${depth})
     endif()
     if(line MATCHES "\"[a-z0-9]+[fb]v_[0-9]+\"")
