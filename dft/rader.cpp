@@ -28,39 +28,6 @@ inline int mul_mod(int a, int b, int p) {
   return static_cast<int>(static_cast<std::int64_t>(a) * b % p);
 }
 
-// a b mod p for 0 <= a, b < p, without a division: the quotient estimated
-// in double is off by at most one, and the 64-bit remainder is corrected.
-// The index walks of apply are chains of these, so their latency counts.
-struct mod_multiplier {
-  explicit mod_multiplier(int p_) : p(p_), inv(1.0 / p_) {}
-  int operator()(int a, int b) const {
-    const std::int64_t x = static_cast<std::int64_t>(a) * b;
-    const std::int64_t q = static_cast<std::int64_t>(static_cast<double>(a) * b * inv);
-    std::int64_t r = x - q * p;
-    r = r < 0 ? r + p : r;
-    r = r >= p ? r - p : r;
-    return static_cast<int>(r);
-  }
-  std::int64_t p;
-  double inv;
-};
-
-// f(k, x^k mod p) for k = 0 .. count - 1, x < p, in order.  Two chains
-// interleaved halve the latency of the walk.
-template <typename F>
-inline void for_powers(int x, int count, const mod_multiplier &mul, F f) {
-  const int x2 = mul(x, x);
-  int a = 1, b = x;
-  int k = 0;
-  for (; k + 1 < count; k += 2) {
-    f(k, a);
-    f(k + 1, b);
-    a = mul(a, x2);
-    b = mul(b, x2);
-  }
-  if (k < count) f(k, a);
-}
-
 struct rader_solver final : solver {
   plan *make_plan(const problem *p, planner *plnr) const override;
 };
@@ -93,11 +60,15 @@ struct rader_plan : dft_plan {
     ro[os] = ro[os] + x0r;
     io[os] = io[os] - x0i;
     cld2->apply(ro + os, io + os, b, b + 1);
-    // Output g^-k receives element k, conjugated back.
-    for_powers(ginv, n - 1, mod_multiplier(n), [=](int k, int h) {
+    // Output g^-k = g^(n - 1 - k) receives element k, conjugated back.
+    const int *P = powers.get();
+    ro[os] = b[0];
+    io[os] = -b[1];
+    for (int k = 1; k < n - 1; ++k) {
+      const std::ptrdiff_t h = P[n - 1 - k];
       ro[h * os] = b[2 * k];
       io[h * os] = -b[2 * k + 1];
-    });
+    }
   }
 
   void print_head(printer *p, const char *name) const {
@@ -110,6 +81,7 @@ struct rader_plan : dft_plan {
   plan_handle<dft_plan> cld1;  // size n - 1: buffer to output
   plan_handle<dft_plan> cld2;  // size n - 1: output to buffer
   real *omega = nullptr;       // the transformed table, while awake
+  kernel_array<int> powers;    // g^k mod n, k < n - 1, while awake; g^-k = g^(n - 1 - k)
   int n = 0;
   int g = 0, ginv = 0;
   int is = 0, os = 0;
@@ -121,10 +93,13 @@ struct rader_plan : dft_plan {
   void rader_awake(int flag) {
     plan_awake(cld1.get(), flag);
     plan_awake(cld2.get(), flag);
-    if (!flag)
+    if (!flag) {
       rader_omega_release(&omega);
-    else if (!omega)
-      omega = rader_omega_acquire(cld_omega.get(), dft_transform_interleaved, n, ginv);
+      powers.reset();
+      return;
+    }
+    if (!powers) powers = powers_mod(g, n - 1, n);
+    if (!omega) omega = rader_omega_acquire(cld_omega.get(), dft_transform_interleaved, n, ginv);
   }
 };
 
@@ -136,10 +111,12 @@ struct dft_rader_plan final : rader_plan {
     real *b = scratch.get();
     // Every input is read before the first output is written, so the plan
     // serves in place too.
-    for_powers(g, p - 1, mod_multiplier(p), [=](int k, int e) {
+    const int *P = powers.get();
+    for (int k = 0; k < p - 1; ++k) {
+      const std::ptrdiff_t e = P[k];
       b[2 * k] = ri[e * is];
       b[2 * k + 1] = ii[e * is];
-    });
+    }
     convolve(ro, io, b, ri[0], ii[0]);
   }
 
@@ -169,16 +146,17 @@ struct rader_dit_plan final : rader_plan {
     const std::ptrdiff_t s = os;  // along a column
     apply_scratch<small_scratch_reals> scratch(2 * static_cast<std::size_t>(r - 1));
     real *b = scratch.get();
-    const mod_multiplier mul(r);
+    const int *P = powers.get();
     for (int i = 0; i < m; ++i) {
       real *cr = ro + i * static_cast<std::ptrdiff_t>(dit_os);
       real *ci = io + i * static_cast<std::ptrdiff_t>(dit_os);
       const real *T = W + 2 * static_cast<std::ptrdiff_t>(i) * (r - 1);
-      for_powers(g, r - 1, mul, [=](int j, int e) {
+      for (int j = 0; j < r - 1; ++j) {
+        const std::ptrdiff_t e = P[j];
         const real R = cr[e * s], I = ci[e * s], c = T[2 * j], d = T[2 * j + 1];
         b[2 * j] = c * R - d * I;
         b[2 * j + 1] = c * I + d * R;
-      });
+      }
       convolve(cr, ci, b, cr[0], ci[0]);
     }
   }

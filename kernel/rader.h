@@ -5,6 +5,8 @@
 #ifndef VREK_KERNEL_RADER_H
 #define VREK_KERNEL_RADER_H
 
+#include <cstdint>
+
 #include "kernel/kernel.h"
 #include "kernel/shared_table.h"
 
@@ -16,6 +18,16 @@ struct rader_table_entry {
   int refcount;             ///< holders
   rader_table_entry *next;  ///< next entry of the same list, older
 };
+
+// x^k mod p for k = 0 .. count - 1 (64-bit products): the order in which
+// a Rader step reads its inputs, built when its plan wakes so that the
+// applies only look it up.
+inline kernel_array<int> powers_mod(int x, int count, int p) {
+  kernel_array<int> t(kernel_new_array<int>(static_cast<std::size_t>(count)));
+  std::int64_t h = 1;
+  for (int k = 0; k < count; ++k, h = h * x % p) t[k] = static_cast<int>(h);
+  return t;
+}
 
 // One list of tables (empty at start).
 using rader_table_list = shared_table_cache<rader_table_entry>;

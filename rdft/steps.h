@@ -31,16 +31,6 @@ inline real *reals_after(real *p, std::ptrdiff_t k) {
                                   static_cast<std::uintptr_t>(k * static_cast<std::ptrdiff_t>(sizeof(real))));
 }
 
-// x^k mod p for k = 0 .. count - 1 (64-bit products): the order in which
-// a Rader step reads its inputs, built when its plan wakes so that the
-// applies only look it up.
-inline kernel_array<int> powers_mod(int x, int count, int p) {
-  kernel_array<int> t(kernel_new_array<int>(static_cast<std::size_t>(count)));
-  std::int64_t h = 1;
-  for (int k = 0; k < count; ++k, h = h * x % p) t[k] = static_cast<int>(h);
-  return t;
-}
-
 }  // namespace VREK_NS
 
 #endif
