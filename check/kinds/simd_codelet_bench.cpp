@@ -65,6 +65,11 @@ void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_d
 void BM_n1fv_16(benchmark::State &s) { direct(s, n1fv_16, 16); }
 void BM_m1fv_32(benchmark::State &s) { direct(s, m1fv_32, 32); }
 void BM_m1fv_64(benchmark::State &s) { direct(s, m1fv_64, 64); }
+// The radices of the powers of 3 and 5 beside the power-of-two ones.
+void BM_n1fv_5(benchmark::State &s) { direct(s, n1fv_5, 5); }
+void BM_t1fv_3(benchmark::State &s) { twiddle(s, t1fv_3, &t1fv_3_desc); }
+void BM_t1fv_4(benchmark::State &s) { twiddle(s, t1fv_4, &t1fv_4_desc); }
+void BM_t1fv_5(benchmark::State &s) { twiddle(s, t1fv_5, &t1fv_5_desc); }
 void BM_t1fv_8(benchmark::State &s) { twiddle(s, t1fv_8, &t1fv_8_desc); }
 void BM_t1fv_16(benchmark::State &s) { twiddle(s, t1fv_16, &t1fv_16_desc); }
 void BM_t1fv_32(benchmark::State &s) { twiddle(s, t1fv_32, &t1fv_32_desc); }
@@ -74,6 +79,10 @@ void BM_t1fv_32_m8(benchmark::State &s) { twiddle(s, t1fv_32, &t1fv_32_desc, 8);
 BENCHMARK(BM_n1fv_16);
 BENCHMARK(BM_m1fv_32);
 BENCHMARK(BM_m1fv_64);
+BENCHMARK(BM_n1fv_5);
+BENCHMARK(BM_t1fv_3);
+BENCHMARK(BM_t1fv_4);
+BENCHMARK(BM_t1fv_5);
 BENCHMARK(BM_t1fv_8);
 BENCHMARK(BM_t1fv_16);
 BENCHMARK(BM_t1fv_32);
