@@ -4,6 +4,8 @@
 #ifndef VREK_DFT_DFT_H
 #define VREK_DFT_DFT_H
 
+#include <cstddef>
+
 #include "kernel/kernel.h"
 #include "kernel/tensor.h"
 
@@ -42,6 +44,12 @@ void dft_zero_tensor(const tensor *t, real *ri, real *ii);
 struct dft_plan : plan {
   void solve(const problem *p) final;
   virtual void apply(real *ri, real *ii, real *ro, real *io) = 0;
+  // apply n times, turn i on the arrays moved by i in reals (inputs) and
+  // i out reals (outputs): the loop of a vector-loop plan around this one.
+  // A plan may run the turns in an order of its own where the result is
+  // the same.
+  virtual void apply_loop(int n, std::ptrdiff_t in, std::ptrdiff_t out, real *ri, real *ii,
+                          real *ro, real *io);
 };
 
 }  // namespace VREK_NS

@@ -1,4 +1,5 @@
 #include "dft/dft.h"
+#include "dft/traits.h"
 #include "kernel/md5.h"
 #include "kernel/print.h"
 #include "kernel/problem_common.h"
@@ -51,6 +52,14 @@ problem *dft_problem_create_consuming(tensor *sz, tensor *vecsz, real *ri, real 
 }
 
 void dft_zero_tensor(const tensor *t, real *ri, real *ii) { zero_tensor(t, ri, ii); }
+
+void dft_plan::apply_loop(int n, std::ptrdiff_t in, std::ptrdiff_t out, real *ri, real *ii,
+                          real *ro, real *io) {
+  for (int i = 0; i < n; ++i) {
+    const dft_traits::arrays a = dft_traits::shift({ri, ii, ro, io}, {in, out}, i);
+    apply(a.ri, a.ii, a.ro, a.io);
+  }
+}
 
 void dft_plan::solve(const problem *p) {
   const dft_problem *d = static_cast<const dft_problem *>(p);

@@ -32,12 +32,23 @@ struct dft_traits {
     void apply(real *ri, real *ii, real *ro, real *io) final {
       static_cast<D *>(this)->run(arrays{ri, ii, ro, io});
     }
+    void apply_loop(int n, std::ptrdiff_t in, std::ptrdiff_t out, real *ri, real *ii, real *ro,
+                    real *io) final {
+      static_cast<D *>(this)->run_loop(n, steps{in, out}, arrays{ri, ii, ro, io});
+    }
+    // The turns one after another; a plan may hide this with its own.
+    void run_loop(int n, const steps &s, const arrays &a) {
+      for (int i = 0; i < n; ++i) static_cast<D *>(this)->run(shift(a, s, i));
+    }
   };
 
   static bool is(const VREK_NS::problem *p) { return problem_is_dft(p); }
   static arrays arrays_of(const dft_problem *p) { return {p->ri, p->ii, p->ro, p->io}; }
   static bool in_place(const dft_problem *p) { return p->ri == p->ro; }
   static void apply(dft_plan *c, const arrays &a) { c->apply(a.ri, a.ii, a.ro, a.io); }
+  static void apply_loop(dft_plan *c, int n, const steps &s, const arrays &a) {
+    c->apply_loop(n, s.in, s.out, a.ri, a.ii, a.ro, a.io);
+  }
 
   static steps steps_of(const dft_problem *, const tensor_dim &d) { return {d.is, d.os}; }
   // Through integers: a shift made while planning moves placeholders,

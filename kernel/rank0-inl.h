@@ -18,6 +18,11 @@ struct rank0_variant {
   void (*apply)(const rank0_plan<K> *pln, const typename K::arrays &a);
   int (*applicable)(const typename K::problem *p);
   const char *name;
+  // The copy run n times along a vector loop around it (turn i on the
+  // arrays shifted by i steps), in an order of the variant's choosing; null
+  // runs the turns one after another.
+  void (*loop)(const rank0_plan<K> *pln, int n, const typename K::steps &s,
+               const typename K::arrays &a);
 };
 
 template <class K>
@@ -31,6 +36,7 @@ struct rank0_solver final : solver {
     tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
     pln->slv = this;
     pln->copy = adt->apply;
+    pln->loop = adt->loop;
     op_counts_zero(&pln->ops);
     // Each element is read and written once.
     pln->ops.other = 2.0 * K::units * pln->vl;
@@ -43,10 +49,19 @@ struct rank0_solver final : solver {
 template <class K>
 struct rank0_plan final : K::template plan_base<rank0_plan<K>> {
   void run(const typename K::arrays &a) { copy(this, a); }
+  void run_loop(int n, const typename K::steps &s, const typename K::arrays &a) {
+    if (loop) {
+      loop(this, n, s, a);
+      return;
+    }
+    for (int i = 0; i < n; ++i) copy(this, K::shift(a, s, i));
+  }
   void print(printer *p) const override { rank0_print(p, slv->adt->name, vl); }
 
   // The variant's copy, held here to save a load per call.
   void (*copy)(const rank0_plan *pln, const typename K::arrays &a) = nullptr;
+  void (*loop)(const rank0_plan *pln, int n, const typename K::steps &s,
+               const typename K::arrays &a) = nullptr;
   int vl = 1, ivs = 0, ovs = 0;
   const rank0_solver<K> *slv = nullptr;
 };

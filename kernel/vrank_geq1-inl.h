@@ -43,11 +43,9 @@ template <class K>
 struct vrank_geq1_plan final : K::template plan_base<vrank_geq1_plan<K>> {
   using arrays = typename K::arrays;
 
-  void run(const arrays &a) {
-    typename K::plan *const c = cld.get();
-    const typename K::steps s = vs;
-    for (int i = 0, n = vl; i < n; ++i) K::apply(c, K::shift(a, s, i));
-  }
+  // The child runs the turns, in an order of its own where that gives the
+  // same result.
+  void run(const arrays &a) { K::apply_loop(cld.get(), vl, vs, a); }
   void print(printer *p) const override {
     p->print("(%s-vrank>=1-x%d/%d%(%p%))", K::name, vl, slv->preference,
              static_cast<const plan *>(cld.get()));

@@ -47,9 +47,9 @@ void apply_io1(const rank0 *pln, const arrays &a) {
 }
 
 const rank0_variant<rdft_traits> rank0_variants[] = {
-    {apply_cpy1, applicable_cpy1, "rdft-rank0-cpy1"},
-    {apply_vec, applicable_vec, "rdft-rank0-vec"},
-    {apply_io1, applicable_io1, "rdft-rank0-io1-memcpy"},
+    {apply_cpy1, applicable_cpy1, "rdft-rank0-cpy1", nullptr},
+    {apply_vec, applicable_vec, "rdft-rank0-vec", nullptr},
+    {apply_io1, applicable_io1, "rdft-rank0-io1-memcpy", nullptr},
 };
 
 }  // namespace

@@ -48,6 +48,9 @@ struct rdft_traits {
   static arrays arrays_of(const rdft_problem *p) { return {p->I, p->O}; }
   static bool in_place(const rdft_problem *p) { return p->I == p->O; }
   static void apply(rdft_plan *c, const arrays &a) { c->apply(a.I, a.O); }
+  static void apply_loop(rdft_plan *c, int n, const steps &s, const arrays &a) {
+    for (int i = 0; i < n; ++i) apply(c, shift(a, s, i));
+  }
 
   static steps steps_of(const rdft_problem *, const tensor_dim &d) { return {d.is, d.os}; }
   static arrays shift(const arrays &a, const steps &s, std::ptrdiff_t i) {
@@ -125,6 +128,9 @@ struct rdft2_traits {
   // The real array shares its place with either part of the complex one.
   static bool in_place(const rdft2_problem *p) { return p->r == p->rio || p->r == p->iio; }
   static void apply(rdft2_plan *c, const arrays &a) { c->apply(a.r, a.rio, a.iio); }
+  static void apply_loop(rdft2_plan *c, int n, const steps &s, const arrays &a) {
+    for (int i = 0; i < n; ++i) apply(c, shift(a, s, i));
+  }
 
   static steps steps_of(const rdft2_problem *p, const tensor_dim &d) {
     int rs, cs;

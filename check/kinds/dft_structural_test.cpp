@@ -79,6 +79,17 @@ TEST_F(Structural, PlansComputeTheTransform) {
       {VRANK_GEQ1, 1, interleaved({{6, 1, 1}}, {{3, 100, 100}, {4, 10, 10}}, true), 0,
        "(dft-vrank>=1-x4/-1\n"},
       {VRANK_GEQ1, 0, interleaved({{5, 1, 7}}, {{3, 5, 1}}, false), 0, "(dft-vrank>=1-x3/1\n"},
+      // Loops around a copy whose turns write closer together than its
+      // elements do: the copy takes the turns a block at a time, whole
+      // blocks and a ragged last one, with strides of either sign.
+      {VRANK_GEQ1, 0, interleaved({}, {{8, 70, 1}, {64, 1, 8}}, false), 0,
+       "(dft-vrank>=1-x8/1\n  (dft-rank0-vec-x64))"},
+      {VRANK_GEQ1, 0, interleaved({}, {{11, 37, 1}, {13, 1, -11}}, false), 0,
+       "(dft-vrank>=1-x11/1\n  (dft-rank0-vec-x13))"},
+      {VRANK_GEQ1, 1, interleaved({}, {{11, 37, 1}, {13, 1, -11}}, false), 0,
+       "(dft-vrank>=1-x13/-1\n  (dft-rank0-vec-x11))"},
+      {VRANK_GEQ1, 0, split({}, {{3, 9, -1}, {9, 1, 3}}, 200), 0,
+       "(dft-vrank>=1-x3/1\n  (dft-rank0-vec-x9))"},
       {NOP, 0, interleaved({}, {{5, 3, 3}}, true), 0, "(dft-nop)"},
       {NOP, 0, interleaved({{4, 1, 1}}, {{0, 4, 4}}, false), 0, "(dft-nop)"},
   };
@@ -91,6 +102,38 @@ TEST_F(Structural, PlansComputeTheTransform) {
     if (c.l.vecsz.empty() || c.l.vecsz[0].n > 0) {
       EXPECT_LE(inst.error(), tolerance()) << c.head;
     }
+    plan_destroy(pln);
+  }
+}
+
+// A loop around a copy whose output overlaps its input keeps the order of
+// the turns: the result is that of one turn after another, element by
+// element, even where the copy would otherwise take the turns in blocks.
+TEST_F(Structural, LoopAroundACopyOntoItsOwnInputKeepsTheOrder) {
+  // One buffer; element (i, k) of the input is element (i - 1, k + 1) of
+  // the output, so taking the turns in blocks would change what is read.
+  const layout l = {{}, {{5, 2, 2}, {7, 12, 12}}, 0, 1, 10, 11, true};
+  for (int id : {0, 1}) {
+    instance inst(l);
+    plan *pln = make(VRANK_GEQ1, id, inst);
+    ASSERT_NE(pln, nullptr);
+    const std::string text = print_plan(pln);
+    // The loop dimension is the one whose length the plan prints.
+    const bool loop_first = text.rfind("(dft-vrank>=1-x5/", 0) == 0;
+    ASSERT_TRUE(loop_first || text.rfind("(dft-vrank>=1-x7/", 0) == 0) << text;
+    const tensor_dim turn = l.vecsz[loop_first ? 0 : 1], elem = l.vecsz[loop_first ? 1 : 0];
+    std::vector<real> want = inst.in;
+    real *w = want.data() + inst.base_in;
+    for (int i = 0; i < turn.n; ++i)
+      for (int k = 0; k < elem.n; ++k) {
+        const std::ptrdiff_t x = i * turn.is + k * elem.is, y = i * turn.os + k * elem.os;
+        const real r = w[l.ri + x], m = w[l.ii + x];
+        w[l.ro + y] = r;
+        w[l.io + y] = m;
+      }
+    run(pln, inst);
+    for (std::size_t j = 0; j < want.size(); ++j)
+      if (!std::isnan(want[j])) EXPECT_EQ(inst.in[j], want[j]) << text << " at " << j;
     plan_destroy(pln);
   }
 }
