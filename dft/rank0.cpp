@@ -76,9 +76,8 @@ span join(span x, span y) { return {x.lo < y.lo ? x.lo : y.lo, x.hi > y.hi ? x.h
 // n turns of apply_vec along a vector loop.  When the turns step through
 // the output closer together than the elements of one turn do (a batch of
 // columns copied back into rows, say), the turns are taken a block at a
-// time and element by element within it, so that each output row is
-// written whole before the next; one turn after another would write a
-// column at a time.  Where the two sides may overlap the order is kept as
+// time and element by element within it, so that the output is written a
+// row at a time; one turn after another would write a column at a time.  Where the two sides may overlap the order is kept as
 // the loop gives it.
 void loop_vec(const rank0 *pln, int n, const dft_traits::steps &s, const arrays &a) {
   const std::ptrdiff_t ivs = pln->ivs, ovs = pln->ovs, tin = s.in, tout = s.out;
@@ -94,7 +93,9 @@ void loop_vec(const rank0 *pln, int n, const dft_traits::steps &s, const arrays 
     for (int i = 0; i < n; ++i) apply_vec(pln, dft_traits::shift(a, s, i));
     return;
   }
-  constexpr int block = 8;
+  // A block of turns writes one 64-byte line of a row, and reads a few
+  // lines of as many rows, which stay in cache while the block lasts.
+  constexpr int block = 64 / (2 * static_cast<int>(sizeof(real)));
   for (int i0 = 0; i0 < n; i0 += block) {
     const int i1 = n - i0 < block ? n : i0 + block;
     for (int k = 0; k < vl; ++k) {
