@@ -132,8 +132,11 @@ TEST_F(Structural, LoopAroundACopyOntoItsOwnInputKeepsTheOrder) {
         w[l.io + y] = m;
       }
     run(pln, inst);
-    for (std::size_t j = 0; j < want.size(); ++j)
-      if (!std::isnan(want[j])) EXPECT_EQ(inst.in[j], want[j]) << text << " at " << j;
+    for (std::size_t j = 0; j < want.size(); ++j) {
+      if (!std::isnan(want[j])) {
+        EXPECT_EQ(inst.in[j], want[j]) << text << " at " << j;
+      }
+    }
     plan_destroy(pln);
   }
 }
