@@ -126,9 +126,11 @@ foreach(v ${VREK_VARIANTS})
     endforeach()
     string(REPLACE "_" "-" name "${group}")
     if(vector_build)
-      # real problems reach vector kernels only through complex children
+      # real problems reach vector kernels only through complex children,
+      # and a measured plan of a complex prime may go through real ones
+      # (dft-r2hc) alone
       set(plans PLANS vector)
-      if(group MATCHES "^real")
+      if(group MATCHES "^real" OR group STREQUAL "primes")
         set(plans PLANS any)
       endif()
       vrek_verify_test(${v} ${name} ARGS -v2 --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
