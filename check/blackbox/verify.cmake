@@ -126,9 +126,8 @@ foreach(v ${VREK_VARIANTS})
     endforeach()
     string(REPLACE "_" "-" name "${group}")
     if(vector_build)
-      # real problems reach vector kernels only through complex children,
-      # and a measured plan of a complex prime may go through real ones
-      # (dft-r2hc) alone
+      # Real problems reach vector kernels only through complex children;
+      # a prime may win through real children, whose kernels are scalar.
       set(plans PLANS vector)
       if(group MATCHES "^real" OR group STREQUAL "primes")
         set(plans PLANS any)
