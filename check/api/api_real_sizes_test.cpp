@@ -99,6 +99,16 @@ ld even_odd_at(family f, const std::vector<ld> &x, const even_odd_roots &w, int 
   return y;
 }
 
+// Under the sanitizers each size costs ten times as much.  They look for
+// memory faults, which every size up to 256 and a stride through the rest
+// (primes, odd and even sizes among them) still reach.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSweepStride = 7;
+#else
+constexpr int kSweepStride = 1;
+#endif
+bool swept(int n) { return n <= 256 || (n - 257) % kSweepStride == 0; }
+
 // One 1-d transform of n points, howmany times at distance dist, with
 // strides is and os: planned under the flags, run, and its relative L2
 // error over the checked outputs of every transform (infinity for an
@@ -189,6 +199,7 @@ TEST(RealSizes, EverySizeUpTo2000) {
   // The five kinds of one size share their children; the memo of one size
   // is dropped before the next, so it stays small.
   for (int n = 1; n <= 2000; ++n) {
+    if (!swept(n)) continue;
     VREK_X(forget_wisdom)();
     for (family f : kHalfcomplex)
       EXPECT_LE(transform_error(f, n, VREK_ESTIMATE), accuracy_bound(n)) << kFamilyNames[int(f)] << " " << n;
@@ -203,6 +214,7 @@ TEST(RealSizes, EvenAndOddKindsEverySizeUpTo2000) {
   // 2 ((n + 2) - 1)): the memo is kept over a run of sizes.
   for (int n = 1; n <= 2000; ++n) {
     if (n % 100 == 1) VREK_X(forget_wisdom)();
+    if (!swept(n)) continue;
     for (family f : kEvenOdd) {
       const double e = transform_error(f, n, VREK_ESTIMATE);
       if (f == family::e00 && n == 1) {
