@@ -126,14 +126,17 @@ foreach(v ${VREK_VARIANTS})
     string(REPLACE ";" "," probes "${vrek_verify_${group}}")
     string(REPLACE "_" "-" name "${group}")
     if(vector_build)
-      # Real problems reach vector kernels only through complex children;
-      # a prime may win through real children, whose kernels are scalar.
-      set(plans PLANS vector)
-      if(group MATCHES "^real" OR group STREQUAL "primes")
-        set(plans PLANS any)
-      endif()
+      # Measured plans may pick scalar kernels where they time faster (a
+      # prime through real children, any size on a loaded machine): the
+      # measured run names any kernels; estimated plans, costed by their
+      # operation counts, must name vector kernels for complex problems
+      # (real problems reach them only through complex children).
       vrek_verify_test(${v} ${name} ARGS -v2 --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
-                       BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} ${plans})
+                       BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} PLANS any)
+      if(NOT group MATCHES "^real")
+        vrek_verify_test(${v} ${name}-estimate ARGS -o estimate -v2 --verify-rounds 3 ${problems} LINES ${count}
+                         FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} PLANS vector)
+      endif()
       vrek_verify_test(${v} ${name}-nosimd ARGS -o nosimd -v2 --verify-rounds 3 ${problems} LINES ${count}
                        FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} PLANS scalar)
       vrek_verify_test(${v} ${name}-unaligned ARGS -o unaligned -v2 --verify-rounds 3 ${problems}
@@ -192,9 +195,10 @@ foreach(v ${VREK_VARIANTS})
     vrek_verify_test(${v} accuracy-nosimd ARGS -o nosimd -v2 --impulse-accuracy-rounds 10 --accuracy 8
                      --accuracy b12 --accuracy 15 --accuracy 64 --accuracy 1024 --accuracy b360 LINES 6
                      FORMAT accuracy BOUND ${acc_large} ERR_EMPTY PLANS scalar)
-    vrek_verify_test(${v} accuracy-simd ARGS -v2 --impulse-accuracy-rounds 10 --accuracy 48 --accuracy b48
-                     --accuracy 64 --accuracy b64 --accuracy 1024 --accuracy b4096 LINES 6 FORMAT accuracy
-                     BOUND ${acc_large} ERR_EMPTY PLANS vector)
+    # (estimated plans, so that the vector kernels are the ones chosen)
+    vrek_verify_test(${v} accuracy-simd ARGS -o estimate -v2 --impulse-accuracy-rounds 10 --accuracy 48
+                     --accuracy b48 --accuracy 64 --accuracy b64 --accuracy 1024 --accuracy b4096 LINES 6
+                     FORMAT accuracy BOUND ${acc_large} ERR_EMPTY PLANS vector)
   endif()
   vrek_verify_test(${v} accuracy-large-prime ARGS --accuracy 10007 LINES 1 FORMAT accuracy BOUND ${acc_large}
                    ERR_EMPTY SKIP_UNLESS 10007)
