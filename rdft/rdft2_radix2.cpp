@@ -13,6 +13,9 @@
 #include "kernel/twiddle.h"
 #include "rdft/solvers.h"
 #include "rdft/traits.h"
+#if VREK_SIMD
+#include "rdft/simd/radix2_pairs.h"
+#endif
 
 namespace VREK_NS {
 
@@ -49,6 +52,9 @@ struct radix2_plan final : rdft2_plan {
   plan_ptr cld;
   twiddle_table *td = nullptr;
   int is = 0, os = 0, ivs = 0, ovs = 0, n = 0, vl = 1;
+  // The pair loop of the dft variants may run on vectors (when the array
+  // turns out interleaved).
+  bool vector_pairs = false;
   const radix2_solver *slv = nullptr;
 
  protected:
@@ -59,6 +65,19 @@ struct radix2_plan final : rdft2_plan {
 };
 
 // ------------------------------------------------------------------ passes
+
+// The first pair the scalar loop of a pass takes: past those the vector
+// loop of a dft variant did, on an interleaved array of adjacent elements.
+int first_scalar_pair(const radix2_plan *pln, real *xr, const real *xi, std::ptrdiff_t s) {
+#if VREK_SIMD
+  if (pln->vector_pairs && s == 2 && xi == xr + 1)
+    return pln->slv->adt->forward ? r2hc2_dft_pairs(pln->n / 2, pln->td->W, xr)
+                                  : hc2r2_dft_pairs(pln->n / 2, pln->td->W, xr);
+#else
+  (void)pln, (void)xr, (void)xi, (void)s;
+#endif
+  return 1;
+}
 
 // The forward passes: frequencies 0 and M come from the first pair, the
 // pairs k, M - k from pair(xr, xi, p, q, wr, wi) at positions p and q, and
@@ -75,7 +94,8 @@ void r2hc2_pass(const radix2_plan *pln, real *rio, real *iio, Pair pair) {
     xr[M * os] = a - b;
     xi[0] = 0;
     xi[M * os] = 0;
-    for (int k = 1; 2 * k < M; ++k) pair(xr, xi, k * os, (M - k) * os, W[2 * k], W[2 * k + 1]);
+    for (int k = first_scalar_pair(pln, xr, xi, os); 2 * k < M; ++k)
+      pair(xr, xi, k * os, (M - k) * os, W[2 * k], W[2 * k + 1]);
     if (M % 2 == 0) xi[(M / 2) * os] = -xi[(M / 2) * os];
   }
 }
@@ -121,7 +141,8 @@ void hc2r2_pass(const radix2_plan *pln, real *rio, real *iio, Pair pair) {
     const real a = xr[0], b = xr[M * is];
     xr[0] = a + b;
     xi[0] = a - b;
-    for (int k = 1; 2 * k < M; ++k) pair(xr, xi, k * is, (M - k) * is, W[2 * k], W[2 * k + 1]);
+    for (int k = first_scalar_pair(pln, xr, xi, is); 2 * k < M; ++k)
+      pair(xr, xi, k * is, (M - k) * is, W[2 * k], W[2 * k + 1]);
     if (M % 2 == 0) {
       xr[(M / 2) * is] = two * xr[(M / 2) * is];
       xi[(M / 2) * is] = -two * xi[(M / 2) * is];
@@ -243,6 +264,9 @@ plan *radix2_solver::make_plan(const problem *p_, planner *plnr) const {
   pln->os = d.os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   pln->slv = this;
+#if VREK_SIMD
+  pln->vector_pairs = adt->complex_child && !(plnr->problem_flags & NO_SIMD) && radix2_pairs_available();
+#endif
   // One pass step per pair and vector, counted in floating point: the
   // product may pass an int.
   const double steps = static_cast<double>((d.n / 2 + 1) / 2) * pln->vl;

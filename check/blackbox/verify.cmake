@@ -273,6 +273,29 @@ foreach(v ${VREK_VARIANTS})
   vrek_verify_test(${v} hc2hc-cover-keep-input ARGS ${cover} --verify k64b
                    OUT_NOT_REGEX "\\(rdft [0-9]+ -?[1-9][0-9]* \\(\\(64 1 1\\)\\) \\(\\) 4\\):\n +\\(rdft-dif"
                    ERR_EMPTY)
+  # The real-data kernels an estimate plans at their sizes, with their
+  # operation counts: the m-variant where the plain one has no size, no
+  # hc2r kernel of 2 (that problem is an r2hc of 2), the real-input
+  # solvers on them.
+  set(kernels "k8=rdft-r2hc-direct-8 .r2hc_8.\\)\nflops: 20 add, 2 mul, 0 fma"
+      "k128=rdft-r2hc-direct-128 .mr2hc_128.\\)\nflops: 812 add, 186 mul, 144 fma"
+      "k16b=rdft-hc2r-direct-16 .hc2r_16.\\)\nflops: 54 add, 14 mul, 4 fma"
+      "k8e01=rdft-redft01-direct-8 .e01_8.\\)\nflops: 20 add, 9 mul, 6 fma"
+      "k8e10=rdft-redft10-direct-8 .e10_8.\\)\nflops: 20 add, 10 mul, 6 fma"
+      "k2b=rdft-r2hc-direct-2 .r2hc_2.\\)\nflops: 2 add, 0 mul, 0 fma"
+      "rb5=rdft2-hc2r-direct-5 .hc2r_5.\\)\nflops: 8 add, 3 mul, 4 fma")
+  set(args -v2 -o estimate)
+  set(want)
+  foreach(pair IN LISTS kernels)
+    string(FIND "${pair}" "=" eq)
+    string(SUBSTRING "${pair}" 0 ${eq} x)
+    math(EXPR eq "${eq} + 1")
+    string(SUBSTRING "${pair}" ${eq} -1 shows)
+    list(APPEND args --verify ${x})
+    string(APPEND want "\\(${shows}\n[^@]*")
+  endforeach()
+  vrek_verify_test(${v} real-kernels ARGS ${args} OUT_REGEX "^[^@]*${want}$" ERR_EMPTY)
+
   # The real-data and real-input structural solvers and the radix-2
   # solvers: exhaustive estimate searches, every candidate verified, name
   # each of them (with the loop length, batch and skew where it has them).

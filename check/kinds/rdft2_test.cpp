@@ -10,6 +10,13 @@
 #include "kernel/solvers_common.h"
 #include "rdft/solvers.h"
 #include "rdft/traits.h"
+#if VREK_SIMD
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "rdft/simd/radix2_pairs.h"
+#endif
 
 using namespace real_check;
 
@@ -213,6 +220,45 @@ TEST_F(Rdft2, Radix2RdftVariantsRunInPlaceOnSplitArrays) {
     plan_destroy(pln);
   }
 }
+
+#if VREK_SIMD
+// The vector pair loops of the dft variants' passes give the scalar loop's
+// results bit for bit, touch nothing but the pairs they report done, and
+// leave the rest (DC, Nyquist, the middle element of even M, an odd pair
+// in the single-precision build) to the scalar loop.
+TEST_F(Rdft2, Radix2VectorPairsMatchTheScalarPass) {
+  ASSERT_EQ(radix2_pairs_available(), 1);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (bool forward : {true, false})
+    for (int M : {1, 2, 3, 4, 5, 6, 7, 8, 17, 32, 33}) {
+      std::vector<real> x(2 * M + 6), W(2 * M + 2);
+      for (real &e : x) e = static_cast<real>(u(rng));
+      for (real &e : W) e = static_cast<real>(u(rng));
+      std::vector<real> got = x, want = x;
+      // the pair loops load and store unaligned: start off a vector boundary
+      real *const g = got.data() + 1, *const r = want.data() + 1;
+      const int k0 = forward ? r2hc2_dft_pairs(M, W.data(), g) : hc2r2_dft_pairs(M, W.data(), g);
+      EXPECT_GE(k0, 1);
+      EXPECT_GE(2 * k0 + 2, M) << "at most one pair left, M " << M;
+      for (int k = 1; k < k0; ++k) {
+        real *const p = r + 2 * k, *const q = r + 2 * (M - k);
+        const real wr = W[2 * k], wi = W[2 * k + 1], ar = p[0], ai = p[1], br = q[0], bi = q[1];
+        if (forward) {
+          const real dr = br - ar, si = ai + bi, S = dr * wi + si * wr, T = wr * dr - wi * si;
+          const real sr = ar + br, di = ai - bi, half = 0.5;
+          p[0] = (sr + S) * half, p[1] = (di + T) * half, q[0] = (sr - S) * half, q[1] = (T - di) * half;
+        } else {
+          const real dr = ar - br, si = ai + bi, S = wi * dr + wr * si, T = wr * dr - wi * si;
+          const real sr = ar + br, di = ai - bi;
+          p[0] = sr - S, p[1] = di + T, q[0] = sr + S, q[1] = T - di;
+        }
+      }
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), x.size() * sizeof(real)), 0)
+          << (forward ? "forward" : "backward") << " M " << M;
+    }
+}
+#endif
 
 // In place, the batch of a buffered transform holds every vector whose
 // input the batch's output could overwrite.  With each vector within its
