@@ -265,3 +265,27 @@ TEST_F(RealEntries, WisdomReplansWithoutSearch) {
   EXPECT_EQ(g_costed, 0);
   global_planner()->hook = nullptr;
 }
+
+// With four threads every entry form still computes its transform, and a
+// batch of r2c or r2r transforms is cut into blocks that run on the
+// threads.
+TEST_F(RealEntries, ThreadedPlans) {
+  VREK_X(plan_with_nthreads)(4);
+  for (int flags : {VREK_ESTIMATE, VREK_MEASURE})
+    for (const auto &cases : {r2c_cases(), c2r_cases(), r2r_cases()})
+      for (const entry_case &c : cases) run(c, flags);
+
+  std::vector<real> a(2 * 64 * 10), b(2 * 64 * 10);
+  const int n[] = {64};
+  const VREK_X(r2r_kind) kind[] = {VREK_R2HC};
+  VREK_X(plan) r2c = VREK_X(plan_many_dft_r2c)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 33,
+                                               VREK_ESTIMATE);
+  VREK_X(plan) r2r = VREK_X(plan_many_r2r)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 64, kind,
+                                           VREK_ESTIMATE);
+  ASSERT_NE(r2c, nullptr);
+  ASSERT_NE(r2r, nullptr);
+  EXPECT_NE(printed(r2c).find("(rdft2-thr-vrank>=1-x4/"), std::string::npos) << printed(r2c);
+  EXPECT_NE(printed(r2r).find("(rdft-thr-vrank>=1-x4/"), std::string::npos) << printed(r2r);
+  VREK_X(destroy_plan)(r2c);
+  VREK_X(destroy_plan)(r2r);
+}

@@ -35,11 +35,17 @@ foreach(v ${VREK_VARIANTS})
   # Three vectors over eight threads: each block planned for three threads.
   vrek_threads_test(${v} cover-loop-nested ARGS ${vrek_cover} -o nthreads=8 --verify 64*3
                     WANT "(dft-thr-vrank>=1-x3/1" "(dft-dit-thr-")
+  # The loops of real data and of real input.
+  vrek_threads_test(${v} cover-loop-real ARGS ${vrek_cover} -o nthreads=4 --verify k64*10
+                    WANT "(rdft-thr-vrank>=1-x4/1")
+  vrek_threads_test(${v} cover-loop-real-input ARGS ${vrek_cover} -o nthreads=4 --verify r64*10
+                    WANT "(rdft2-thr-vrank>=1-x4/1")
   vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify 256 --verify 64*10
-                    --verify k1024 --verify dk1024b NONE ${vrek_threaded_names})
+                    --verify k64*10 --verify r64*10 --verify k256 --verify dk256b NONE ${vrek_threaded_names})
   # The halfcomplex steps, forward and backward (destroying the input).
-  vrek_threads_test(${v} cover-ct-real ARGS ${vrek_cover} -o nthreads=4 --verify k1024 WANT "(rdft-dit-thr-")
-  vrek_threads_test(${v} cover-ct-real-backward ARGS ${vrek_cover} -o nthreads=4 --verify dk1024b
+  # (At 256 points already; the full search of 1024 takes a minute.)
+  vrek_threads_test(${v} cover-ct-real ARGS ${vrek_cover} -o nthreads=4 --verify k256 WANT "(rdft-dit-thr-")
+  vrek_threads_test(${v} cover-ct-real-backward ARGS ${vrek_cover} -o nthreads=4 --verify dk256b
                     WANT "(rdft-dif-thr-")
   # The default search: which plan wins depends on timing.
   vrek_threads_test(${v} default ARGS -o nthreads=4 -v2 --verify 4096)
