@@ -77,7 +77,14 @@ function(vrek_add_variant name)
     add_executable(check-${name} ${VREK_CHECK_SOURCES})
     target_link_libraries(check-${name} PRIVATE ${harness} ${lib} GTest::gtest GTest::gtest_main)
     set_target_properties(check-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-    add_test(NAME check-${name} COMMAND check-${name} --gtest_brief=1)
+    # The unit tests run as VREK_CHECK_SHARDS processes, each a share of
+    # the cases, so that ctest spreads them over the cores.
+    math(EXPR last "${VREK_CHECK_SHARDS} - 1")
+    foreach(k RANGE ${last})
+      add_test(NAME check-${name}-${k} COMMAND check-${name} --gtest_brief=1)
+      set_tests_properties(check-${name}-${k} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${VREK_CHECK_SHARDS};GTEST_SHARD_INDEX=${k}")
+    endforeach()
   endif()
 
   if(VREK_TESTS AND VREK_BENCHMARK_SOURCES AND benchmark_FOUND)

@@ -125,7 +125,7 @@ plan *dht_rader_solver::make_plan(const problem *p_, planner *plnr) const {
   const int N = d.n - 1;
   const kernel_array<real> buffer(kernel_new_array<real>(static_cast<std::size_t>(N)));
   real *b = buffer.get();
-  real *q = reals_after(p->O, d.os);
+  real *q = ptr_add_reals(p->O, d.os);
   plan_ptr cld1 = plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(N, 1, d.os),
                                                                    tensor_create_0d(), b, q, R2HC));
   if (!cld1) return nullptr;

@@ -22,13 +22,6 @@ std::ptrdiff_t rdft_direct_imag_offset(rdft_kind kind, int n, int stride) {
 
 namespace {
 
-// p + k reals on a problem's pointer as stored: it may carry marks, or be
-// a placeholder that is never dereferenced, so the sum is taken on integers.
-const real *offset(const real *p, std::ptrdiff_t k) {
-  return reinterpret_cast<const real *>(reinterpret_cast<std::uintptr_t>(p) +
-                                        static_cast<std::uintptr_t>(k * std::ptrdiff_t(sizeof(real))));
-}
-
 // Whether stride tables of n entries of stride s and of -s hold ints.
 bool tables_fit(int n, int s) {
   const std::int64_t last = std::int64_t(n - 1) * s;
@@ -114,12 +107,12 @@ void rdft_direct_plan<r2r_family>::apply(real *I, real *O) {
 bool traits_accept(const r2hc_direct_desc *d, const rdft_problem *p, std::ptrdiff_t ioff, int vl, int ivs,
                    int ovs) {
   const tensor_dim &t = p->sz->dims[0];
-  return d->traits->test(d, p->I, p->O, offset(p->O, ioff), t.is, t.os, -t.os, vl, ivs, ovs);
+  return d->traits->test(d, p->I, p->O, ptr_add_reals(p->O, ioff), t.is, t.os, -t.os, vl, ivs, ovs);
 }
 bool traits_accept(const hc2r_direct_desc *d, const rdft_problem *p, std::ptrdiff_t ioff, int vl, int ivs,
                    int ovs) {
   const tensor_dim &t = p->sz->dims[0];
-  return d->traits->test(d, p->I, offset(p->I, ioff), p->O, t.is, -t.is, t.os, vl, ivs, ovs);
+  return d->traits->test(d, p->I, ptr_add_reals(p->I, ioff), p->O, t.is, -t.is, t.os, vl, ivs, ovs);
 }
 bool traits_accept(const r2r_direct_desc *d, const rdft_problem *p, std::ptrdiff_t, int vl, int ivs, int ovs) {
   const tensor_dim &t = p->sz->dims[0];

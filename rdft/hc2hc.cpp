@@ -14,14 +14,6 @@ namespace VREK_NS {
 
 namespace {
 
-// p + k reals on a problem's pointer as stored: it may carry marks, or
-// stand for a buffer that does not exist yet, so the sum is taken on
-// integers.
-real *shifted(real *p, std::ptrdiff_t k) {
-  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) +
-                                  static_cast<std::uintptr_t>(k * std::ptrdiff_t(sizeof(real))));
-}
-
 // Whether every multiple of the stride up to (n - 1) s is an int: the step
 // makes strides and stride-table entries of such multiples.
 bool reach_fits(int n, int s) {
@@ -51,9 +43,9 @@ int unbuffered_flags_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, const
 int columns_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, real *X, int stride, int vs) {
   const int n = p->sz->dims[0].n, m = n / s->desc->radix;
   const std::ptrdiff_t last = std::ptrdiff_t(n - 1) * stride;
-  real *X2 = shifted(X, vs);
-  return twiddle_ok(s, shifted(X, stride), shifted(X, last), m * stride, 0, m, stride) &&
-         twiddle_ok(s, shifted(X2, stride), shifted(X2, last), m * stride, 0, m, stride);
+  real *X2 = ptr_add_reals(X, vs);
+  return twiddle_ok(s, ptr_add_reals(X, stride), ptr_add_reals(X, last), m * stride, 0, m, stride) &&
+         twiddle_ok(s, ptr_add_reals(X2, stride), ptr_add_reals(X2, last), m * stride, 0, m, stride);
 }
 
 }  // namespace
@@ -130,7 +122,7 @@ void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
                                             tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind));
   const tensor_ptr column(tensor_create_1d(r, m * d.os, m * d.os)), none(tensor_create_0d());
   first->reset(rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC));
-  real *mid = shifted(p->O, std::ptrdiff_t(m / 2) * d.os);
+  real *mid = ptr_add_reals(p->O, std::ptrdiff_t(m / 2) * d.os);
   middle->reset(rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01));
 }
 
@@ -143,7 +135,7 @@ void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
                                             tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind));
   const tensor_ptr column(tensor_create_1d(r, m * d.is, m * d.is)), none(tensor_create_0d());
   first->reset(rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R));
-  real *mid = shifted(p->I, std::ptrdiff_t(m / 2) * d.is);
+  real *mid = ptr_add_reals(p->I, std::ptrdiff_t(m / 2) * d.is);
   middle->reset(rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10));
 }
 
@@ -329,8 +321,8 @@ class buf_solver final : public rdft_hc2hc_solver {
     const int q = ((m - 1) / 2) % buf_batch;
     real *b = buffer_probe;
     const int full = 2 * buf_batch * r - 1;
-    return twiddle_ok(this, b, shifted(b, full), 1, 0, 2 * buf_batch + 1, r) &&
-           twiddle_ok(this, b, shifted(b, 2 * q * r - 1), 1, 0, 2 * q + 1, r);
+    return twiddle_ok(this, b, ptr_add_reals(b, full), 1, 0, 2 * buf_batch + 1, r) &&
+           twiddle_ok(this, b, ptr_add_reals(b, 2 * q * r - 1), 1, 0, 2 * q + 1, r);
   }
 
   int applicable(const problem *p_, const planner *plnr) const override {

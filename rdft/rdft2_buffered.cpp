@@ -87,32 +87,32 @@ struct buffered_plan_2 final : rdft2_plan {
         batch->apply(r, buf);
         for (int j = 0; j < nbuf; ++j) {
           unpack(buf + static_cast<std::ptrdiff_t>(j) * bufdist, rio, iio, n, cs);
-          rio = rdft_ptr_add(rio, out_step);
-          iio = rdft_ptr_add(iio, out_step);
+          rio = ptr_add_reals(rio, out_step);
+          iio = ptr_add_reals(iio, out_step);
         }
-        r = rdft_ptr_add(r, in_step);
+        r = ptr_add_reals(r, in_step);
       }
       cldrest->apply(r, buf);
       for (int j = 0; j < vl - done; ++j) {
         unpack(buf + static_cast<std::ptrdiff_t>(j) * bufdist, rio, iio, n, cs);
-        rio = rdft_ptr_add(rio, out_step);
-        iio = rdft_ptr_add(iio, out_step);
+        rio = ptr_add_reals(rio, out_step);
+        iio = ptr_add_reals(iio, out_step);
       }
     } else {
       // The complex arrays advance by a vector, r by a batch.
       for (; done + nbuf <= vl; done += nbuf) {
         for (int j = 0; j < nbuf; ++j) {
           pack(rio, iio, buf + static_cast<std::ptrdiff_t>(j) * bufdist, n, cs);
-          rio = rdft_ptr_add(rio, in_step);
-          iio = rdft_ptr_add(iio, in_step);
+          rio = ptr_add_reals(rio, in_step);
+          iio = ptr_add_reals(iio, in_step);
         }
         batch->apply(buf, r);
-        r = rdft_ptr_add(r, out_step);
+        r = ptr_add_reals(r, out_step);
       }
       for (int j = 0; j < vl - done; ++j) {
         pack(rio, iio, buf + static_cast<std::ptrdiff_t>(j) * bufdist, n, cs);
-        rio = rdft_ptr_add(rio, in_step);
-        iio = rdft_ptr_add(iio, in_step);
+        rio = ptr_add_reals(rio, in_step);
+        iio = ptr_add_reals(iio, in_step);
       }
       cldrest->apply(buf, r);
     }
@@ -177,7 +177,7 @@ struct buffered_solver_2 final : buffered_solver {
     const bool forward = p->kind == R2HC;
     const int q = vl / nbuf, rest = vl % nbuf;
     const std::ptrdiff_t batch_r = static_cast<std::ptrdiff_t>(forward ? ivs : ovs) * nbuf;
-    real *const r_rest = rdft_ptr_add(p->r, batch_r * q);
+    real *const r_rest = ptr_add_reals(p->r, batch_r * q);
 
     // The children are planned on memory of the alignment apply will use.
     kernel_array<real> buffer(kernel_new_array<real>(static_cast<std::size_t>(nbuf) * bufdist));

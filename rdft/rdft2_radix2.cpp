@@ -60,11 +60,14 @@ struct radix2_plan final : rdft2_plan {
 
 // ------------------------------------------------------------------ passes
 
-void r2hc2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
+// The forward passes: frequencies 0 and M come from the first pair, the
+// pairs k, M - k from pair(xr, xi, p, q, wr, wi) at positions p and q, and
+// the imaginary part of the middle frequency of even M is negated.
+template <class Pair>
+void r2hc2_pass(const radix2_plan *pln, real *rio, real *iio, Pair pair) {
   const int M = pln->n / 2;
   const std::ptrdiff_t os = pln->os, vs = pln->ovs;
   const real *const W = pln->td->W;
-  const real half = 0.5;
   for (int v = 0; v < pln->vl; ++v) {
     real *const xr = rio + v * vs, *const xi = iio + v * vs;
     const real a = xr[0], b = xi[0];
@@ -72,51 +75,43 @@ void r2hc2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
     xr[M * os] = a - b;
     xi[0] = 0;
     xi[M * os] = 0;
-    for (int k = 1; 2 * k < M; ++k) {
-      const real wr = W[2 * k], wi = W[2 * k + 1];
-      const std::ptrdiff_t p = k * os, q = (M - k) * os;
-      const real r0 = xr[p], i0 = xi[p], r1 = xr[q], i1 = xi[q];
-      const real dr = r1 - r0, si = i0 + i1;
-      const real S = dr * wi + si * wr, T = wr * dr - wi * si;
-      const real sr = r0 + r1, di = i0 - i1;
-      xr[p] = (sr + S) * half;
-      xi[p] = (di + T) * half;
-      xr[q] = (sr - S) * half;
-      xi[q] = (T - di) * half;
-    }
+    for (int k = 1; 2 * k < M; ++k) pair(xr, xi, k * os, (M - k) * os, W[2 * k], W[2 * k + 1]);
     if (M % 2 == 0) xi[(M / 2) * os] = -xi[(M / 2) * os];
   }
 }
 
+void r2hc2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
+  r2hc2_pass(pln, rio, iio, [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+    const real half = 0.5;
+    const real r0 = xr[p], i0 = xi[p], r1 = xr[q], i1 = xi[q];
+    const real dr = r1 - r0, si = i0 + i1;
+    const real S = dr * wi + si * wr, T = wr * dr - wi * si;
+    const real sr = r0 + r1, di = i0 - i1;
+    xr[p] = (sr + S) * half;
+    xi[p] = (di + T) * half;
+    xr[q] = (sr - S) * half;
+    xi[q] = (T - di) * half;
+  });
+}
+
+// rio: the halfcomplex spectrum of the even samples, iio: of the odd.
 void r2hc2_rdft_pass(const radix2_plan *pln, real *rio, real *iio) {
-  const int M = pln->n / 2;
-  const std::ptrdiff_t os = pln->os, vs = pln->ovs;
-  const real *const W = pln->td->W;
-  for (int v = 0; v < pln->vl; ++v) {
-    real *const e = rio + v * vs, *const o = iio + v * vs;
-    const real a = e[0], b = o[0];
-    e[0] = a + b;
-    e[M * os] = a - b;
-    o[0] = 0;
-    o[M * os] = 0;
-    for (int k = 1; 2 * k < M; ++k) {
-      const real wr = W[2 * k], wi = W[2 * k + 1];
-      const std::ptrdiff_t p = k * os, q = (M - k) * os;
-      const real er = e[p], ei = e[q], orr = o[p], oi = o[q];
-      const real S = orr * wr + oi * wi, T = oi * wr - orr * wi;
-      e[p] = er + S;
-      o[p] = ei + T;
-      e[q] = er - S;
-      o[q] = T - ei;
-    }
-    if (M % 2 == 0) o[(M / 2) * os] = -o[(M / 2) * os];
-  }
+  r2hc2_pass(pln, rio, iio, [](real *e, real *o, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+    const real er = e[p], ei = e[q], orr = o[p], oi = o[q];
+    const real S = orr * wr + oi * wi, T = oi * wr - orr * wi;
+    e[p] = er + S;
+    o[p] = ei + T;
+    e[q] = er - S;
+    o[q] = T - ei;
+  });
 }
 
 // The backward passes: element 0 and M are real (their imaginary parts are
-// not read); the middle element of even M is doubled (real part) and
-// multiplied by -2 (imaginary part).
-void hc2r2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
+// not read); the pairs k, M - k go through pair(xr, xi, p, q, wr, wi); the
+// middle element of even M is doubled (real part) and multiplied by -2
+// (imaginary part).
+template <class Pair>
+void hc2r2_pass(const radix2_plan *pln, real *rio, real *iio, Pair pair) {
   const int M = pln->n / 2;
   const std::ptrdiff_t is = pln->is, vs = pln->ivs;
   const real *const W = pln->td->W;
@@ -126,18 +121,7 @@ void hc2r2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
     const real a = xr[0], b = xr[M * is];
     xr[0] = a + b;
     xi[0] = a - b;
-    for (int k = 1; 2 * k < M; ++k) {
-      const real wr = W[2 * k], wi = W[2 * k + 1];
-      const std::ptrdiff_t p = k * is, q = (M - k) * is;
-      const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
-      const real dr = ar - br, si = ai + bi;
-      const real S = wi * dr + wr * si, T = wr * dr - wi * si;
-      const real sr = ar + br, di = ai - bi;
-      xr[p] = sr - S;
-      xi[p] = di + T;
-      xr[q] = sr + S;
-      xi[q] = T - di;
-    }
+    for (int k = 1; 2 * k < M; ++k) pair(xr, xi, k * is, (M - k) * is, W[2 * k], W[2 * k + 1]);
     if (M % 2 == 0) {
       xr[(M / 2) * is] = two * xr[(M / 2) * is];
       xi[(M / 2) * is] = -two * xi[(M / 2) * is];
@@ -145,32 +129,29 @@ void hc2r2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
   }
 }
 
+void hc2r2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
+  hc2r2_pass(pln, rio, iio, [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+    const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
+    const real dr = ar - br, si = ai + bi;
+    const real S = wi * dr + wr * si, T = wr * dr - wi * si;
+    const real sr = ar + br, di = ai - bi;
+    xr[p] = sr - S;
+    xi[p] = di + T;
+    xr[q] = sr + S;
+    xi[q] = T - di;
+  });
+}
+
+// rio: the halfcomplex spectrum of the even samples, iio: of the odd.
 void hc2r2_rdft_pass(const radix2_plan *pln, real *rio, real *iio) {
-  const int M = pln->n / 2;
-  const std::ptrdiff_t is = pln->is, vs = pln->ivs;
-  const real *const W = pln->td->W;
-  const real two = 2;
-  for (int v = 0; v < pln->vl; ++v) {
-    real *const xr = rio + v * vs, *const xi = iio + v * vs;
-    const real a = xr[0], b = xr[M * is];
-    xr[0] = a + b;
-    xi[0] = a - b;
-    for (int k = 1; 2 * k < M; ++k) {
-      const real wr = W[2 * k], wi = W[2 * k + 1];
-      const std::ptrdiff_t p = k * is, q = (M - k) * is;
-      const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
-      const real dr = ar - br, si = ai + bi;
-      // rio: the halfcomplex spectrum of the even samples, iio: of the odd.
-      xr[p] = ar + br;
-      xr[q] = ai - bi;
-      xi[p] = wr * dr - wi * si;
-      xi[q] = wi * dr + wr * si;
-    }
-    if (M % 2 == 0) {
-      xr[(M / 2) * is] = two * xr[(M / 2) * is];
-      xi[(M / 2) * is] = -two * xi[(M / 2) * is];
-    }
-  }
+  hc2r2_pass(pln, rio, iio, [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+    const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
+    const real dr = ar - br, si = ai + bi;
+    xr[p] = ar + br;
+    xr[q] = ai - bi;
+    xi[p] = wr * dr - wi * si;
+    xi[q] = wi * dr + wr * si;
+  });
 }
 
 void radix2_plan::apply(real *r, real *rio, real *iio) {
@@ -233,7 +214,7 @@ problem_ptr child_problem(const radix2_variant *v, const rdft2_problem *p) {
     tensor *sz = tensor_create_1d(M, 2 * d.is, d.os);
     if (v->complex_child)
       return problem_ptr(dft_problem_create_consuming(sz, tensor_copy(p->vecsz), p->r,
-                                                      rdft_ptr_add(p->r, d.is), p->rio, p->iio));
+                                                      ptr_add_reals(p->r, d.is), p->rio, p->iio));
     // The even samples to rio, the odd ones to iio.
     const tensor_ptr halves(tensor_create_1d(2, d.is, static_cast<int>(reals_between(p->rio, p->iio))));
     return problem_ptr(rdft_problem_create_1_consuming(sz, tensor_append(halves.get(), p->vecsz), p->r,
@@ -242,7 +223,7 @@ problem_ptr child_problem(const radix2_variant *v, const rdft2_problem *p) {
   tensor *sz = tensor_create_1d(M, d.is, 2 * d.os);
   if (v->complex_child)
     return problem_ptr(dft_problem_create_consuming(sz, tensor_copy(p->vecsz), p->iio, p->rio,
-                                                    rdft_ptr_add(p->r, d.os), p->r));
+                                                    ptr_add_reals(p->r, d.os), p->r));
   // rio's spectrum to the even samples, iio's to the odd ones.
   const tensor_ptr halves(tensor_create_1d(2, static_cast<int>(reals_between(p->rio, p->iio)), d.os));
   return problem_ptr(

@@ -23,14 +23,6 @@ void VREK_X(rdft_dht_register)(planner *plnr);          // r2hc-dht and hc2r-dht
 void VREK_X(dht_r2hc_register)(planner *plnr);
 void VREK_X(dht_rader_register)(planner *plnr);
 
-// p + k reals, on a problem's pointer as stored: it may carry marks, or be
-// a placeholder of planning that is never dereferenced, so the sum is taken
-// on integers.
-inline real *reals_after(real *p, std::ptrdiff_t k) {
-  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) +
-                                  static_cast<std::uintptr_t>(k * static_cast<std::ptrdiff_t>(sizeof(real))));
-}
-
 // x^k mod p for k = 0 .. count - 1 (64-bit products): the order in which
 // a Rader step reads its inputs, built when its plan wakes so that the
 // applies only look it up.

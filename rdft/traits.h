@@ -17,13 +17,6 @@
 
 namespace VREK_NS {
 
-// p moved k reals on, through integers: while planning, the pointers of a
-// problem may be placeholders that address no array.  Marks stay.
-inline real *rdft_ptr_add(real *p, std::ptrdiff_t k) {
-  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) +
-                                  static_cast<std::uintptr_t>(k) * sizeof(real));
-}
-
 struct rdft_traits {
   using problem = rdft_problem;
   using plan = rdft_plan;
@@ -51,7 +44,7 @@ struct rdft_traits {
 
   static steps steps_of(const rdft_problem *, const tensor_dim &d) { return {d.is, d.os}; }
   static arrays shift(const arrays &a, const steps &s, std::ptrdiff_t i) {
-    return {rdft_ptr_add(a.I, i * s.in), rdft_ptr_add(a.O, i * s.out)};
+    return {ptr_add_reals(a.I, i * s.in), ptr_add_reals(a.O, i * s.out)};
   }
   static arrays mark(const arrays &a, const steps &s) {
     return {misalign_mark_step(a.I, s.in), misalign_mark_step(a.O, s.out)};
@@ -132,7 +125,7 @@ struct rdft2_traits {
     return {rs, cs};
   }
   static arrays shift(const arrays &a, const steps &s, std::ptrdiff_t i) {
-    return {rdft_ptr_add(a.r, i * s.r), rdft_ptr_add(a.rio, i * s.c), rdft_ptr_add(a.iio, i * s.c)};
+    return {ptr_add_reals(a.r, i * s.r), ptr_add_reals(a.rio, i * s.c), ptr_add_reals(a.iio, i * s.c)};
   }
   static arrays mark(const arrays &a, const steps &s) {
     return {misalign_mark_step(a.r, s.r), misalign_mark_step(a.rio, s.c),

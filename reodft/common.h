@@ -58,6 +58,40 @@ inline plan_handle<rdft_plan> reodft_plan_r2hc(planner *plnr, real *buf, int n, 
       plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), vecsz, buf, buf, R2HC)));
 }
 
+// The same child planned on a planning buffer of len reals of the
+// alignment the applies' scratch has; the buffer is gone when it returns.
+inline plan_handle<rdft_plan> reodft_plan_r2hc_on_buffer(planner *plnr, int len, int n, int vn = 0, int vs = 0) {
+  const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(len)));
+  return reodft_plan_r2hc(plnr, buf.get(), n, vn, vs);
+}
+
+// The plan of a solver that runs one r2hc child per transform, on a buffer
+// between passes of its own: the child and the problem's shape.
+struct reodft_r2hc_plan : rdft_plan {
+  plan_handle<rdft_plan> cld;  // in place on the buffer
+  int is = 0, os = 0;
+  int n = 0;
+  int vl = 1, ivs = 0, ovs = 0;
+  rdft_kind kind = R2HC;
+
+  void set_shape(const reodft_shape &s) {
+    is = s.is;
+    os = s.os;
+    n = s.n;
+    vl = s.vl;
+    ivs = s.ivs;
+    ovs = s.ovs;
+    kind = s.kind;
+  }
+
+  // vl times the passes of one transform (one) and the child's.
+  void set_ops(op_counts one) {
+    op_counts_add_to(&cld->ops, &one);
+    op_counts_zero(&ops);
+    op_counts_madd_to(vl, &one, &ops);
+  }
+};
+
 // The scratch of one apply: on the stack when it is small, else from the
 // library allocator; 16-byte aligned either way, like the planning buffer
 // the children were planned on.

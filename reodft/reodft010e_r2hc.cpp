@@ -22,17 +22,12 @@ struct reodft010e_solver final : solver {
   plan *make_plan(const problem *p, planner *plnr) const override;
 };
 
-struct reodft010e_plan : rdft_plan {
+struct reodft010e_plan : reodft_r2hc_plan {
   void print(printer *p) const override {
     p->print("(%se-r2hc-%d%v%(%p%))", rdft_kind_name(kind), n, vl, cld.get());
   }
 
-  plan_handle<rdft_plan> cld;  // r2hc of length n, in place on the buffer
   twiddle_table *td = nullptr;
-  int is = 0, os = 0;
-  int n = 0;
-  int vl = 1, ivs = 0, ovs = 0;
-  rdft_kind kind = REDFT01;
 
  protected:
   void do_awake(int flag) override {
@@ -198,22 +193,12 @@ plan *reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
   // the table's key is 4n
   if (!reodft_fits(s.n, 4)) return nullptr;
 
-  plan_handle<rdft_plan> cld;
-  {
-    const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(s.n)));
-    cld = reodft_plan_r2hc(plnr, buf.get(), s.n);
-  }
+  plan_handle<rdft_plan> cld = reodft_plan_r2hc_on_buffer(plnr, s.n, s.n);
   if (!cld) return nullptr;
 
   reodft010e_plan *pln = plan_for(s.kind);
   pln->cld = std::move(cld);
-  pln->is = s.is;
-  pln->os = s.os;
-  pln->n = s.n;
-  pln->vl = s.vl;
-  pln->ivs = s.ivs;
-  pln->ovs = s.ovs;
-  pln->kind = s.kind;
+  pln->set_shape(s);
 
   const int h = (s.n - 1) / 2, odd = s.n % 2;
   op_counts one;
@@ -225,9 +210,7 @@ plan *reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
     one.add = 2.0 * h;
     one.mul = 6.0 * h + 3 - 2 * odd;
   }
-  op_counts_add_to(&pln->cld->ops, &one);
-  op_counts_zero(&pln->ops);
-  op_counts_madd_to(s.vl, &one, &pln->ops);
+  pln->set_ops(one);
   return pln;
 }
 

@@ -20,16 +20,10 @@ struct odd_solver final : solver {
   plan *make_plan(const problem *p, planner *plnr) const override;
 };
 
-struct odd_plan : rdft_plan {
+struct odd_plan : reodft_r2hc_plan {
   void print(printer *p) const override {
     p->print("(%se-r2hc-odd-%d%v%(%p%))", rdft_kind_name(kind), n, vl, cld.get());
   }
-
-  plan_handle<rdft_plan> cld;  // r2hc of length n, in place on the buffer
-  int is = 0, os = 0;
-  int n = 0;
-  int vl = 1, ivs = 0, ovs = 0;
-  rdft_kind kind = REDFT11;
 
  protected:
   void do_awake(int flag) override { plan_awake_child(cld.get(), flag); }
@@ -93,32 +87,20 @@ plan *odd_solver::make_plan(const problem *p, planner *plnr) const {
   // the gather walks indices up to 4n
   if (!reodft_fits(s.n, 4)) return nullptr;
 
-  plan_handle<rdft_plan> cld;
-  {
-    const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(s.n)));
-    cld = reodft_plan_r2hc(plnr, buf.get(), s.n);
-  }
+  plan_handle<rdft_plan> cld = reodft_plan_r2hc_on_buffer(plnr, s.n, s.n);
   if (!cld) return nullptr;
 
   odd_plan *pln = s.kind == REDFT11 ? static_cast<odd_plan *>(new odd_kind_plan<false>)
                                     : static_cast<odd_plan *>(new odd_kind_plan<true>);
   pln->cld = std::move(cld);
-  pln->is = s.is;
-  pln->os = s.os;
-  pln->n = s.n;
-  pln->vl = s.vl;
-  pln->ivs = s.ivs;
-  pln->ovs = s.ovs;
-  pln->kind = s.kind;
+  pln->set_shape(s);
 
   op_counts one;
   op_counts_zero(&one);
   one.add = s.n - 1.0;
   one.mul = s.n;
   one.other = 4.0 * s.n;
-  op_counts_add_to(&pln->cld->ops, &one);
-  op_counts_zero(&pln->ops);
-  op_counts_madd_to(s.vl, &one, &pln->ops);
+  pln->set_ops(one);
   return pln;
 }
 

@@ -24,18 +24,13 @@ struct radix2_solver final : solver {
   plan *make_plan(const problem *p, planner *plnr) const override;
 };
 
-struct radix2_plan : rdft_plan {
+struct radix2_plan : reodft_r2hc_plan {
   void print(printer *p) const override {
     p->print("(%se-radix2-r2hc-%d%v%(%p%))", rdft_kind_name(kind), n, vl, cld.get());
   }
 
-  plan_handle<rdft_plan> cld;  // two r2hc of n/2, the halves of the buffer
   twiddle_table *td = nullptr;
   twiddle_table *td2 = nullptr;
-  int is = 0, os = 0;
-  int n = 0;
-  int vl = 1, ivs = 0, ovs = 0;
-  rdft_kind kind = REDFT11;
 
  protected:
   void do_awake(int flag) override {
@@ -122,23 +117,13 @@ plan *radix2_solver::make_plan(const problem *p, planner *plnr) const {
   if (!reodft_fits(s.n, 8)) return nullptr;
   const int H = s.n / 2;
 
-  plan_handle<rdft_plan> cld;
-  {
-    const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(s.n)));
-    cld = reodft_plan_r2hc(plnr, buf.get(), H, 2, H);
-  }
+  plan_handle<rdft_plan> cld = reodft_plan_r2hc_on_buffer(plnr, s.n, H, 2, H);
   if (!cld) return nullptr;
 
   radix2_plan *pln = s.kind == REDFT11 ? static_cast<radix2_plan *>(new radix2_kind_plan<false>)
                                        : static_cast<radix2_plan *>(new radix2_kind_plan<true>);
   pln->cld = std::move(cld);
-  pln->is = s.is;
-  pln->os = s.os;
-  pln->n = s.n;
-  pln->vl = s.vl;
-  pln->ivs = s.ivs;
-  pln->ovs = s.ovs;
-  pln->kind = s.kind;
+  pln->set_shape(s);
 
   const int q = (H - 1) / 2;
   op_counts one;
@@ -151,9 +136,7 @@ plan *radix2_solver::make_plan(const problem *p, planner *plnr) const {
     one.mul += 8;
     one.other += 4;
   }
-  op_counts_add_to(&pln->cld->ops, &one);
-  op_counts_zero(&pln->ops);
-  op_counts_madd_to(s.vl, &one, &pln->ops);
+  pln->set_ops(one);
   return pln;
 }
 

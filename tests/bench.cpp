@@ -130,7 +130,7 @@ void say(const char *entry) {
 
 // k reals after p, by address arithmetic: before allocation the pointers
 // are placeholders, never dereferenced.
-bench_real *reals_after(bench_real *p, std::int64_t k) {
+bench_real *ptr_add_reals(bench_real *p, std::int64_t k) {
   return reinterpret_cast<bench_real *>(reinterpret_cast<std::uintptr_t>(p) +
                                         static_cast<std::uintptr_t>(k * static_cast<std::int64_t>(sizeof(bench_real))));
 }
@@ -141,7 +141,7 @@ bench_real *reals_after(bench_real *p, std::int64_t k) {
 // transform exchanges the parts.
 void split_pointers(int sign, std::int64_t n, bench_real *p, bench_real *imag, bench_real **r,
                     bench_real **i) {
-  bench_real *im = imag ? imag : reals_after(p, n);
+  bench_real *im = imag ? imag : ptr_add_reals(p, n);
   if (sign < 0) {
     *r = p;
     *i = im;
@@ -357,11 +357,11 @@ VREK_X(plan) make_plan_real_split(bench_problem *p, int flags) {
   const guru_args g(p);
   VREK_X(plan) pln;
   if (p->sign < 0) {
-    bench_real *io = p->out_imag ? p->out_imag : reals_after(p->out, h);
+    bench_real *io = p->out_imag ? p->out_imag : ptr_add_reals(p->out, h);
     say("plan_guru_split_dft_r2c");
     pln = VREK_X(plan_guru_split_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, io, flags);
   } else {
-    bench_real *ii = p->in_imag ? p->in_imag : reals_after(p->in, h);
+    bench_real *ii = p->in_imag ? p->in_imag : ptr_add_reals(p->in, h);
     say("plan_guru_split_dft_c2r");
     pln = VREK_X(plan_guru_split_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, ii, p->out, flags);
   }

@@ -14,12 +14,6 @@ namespace VREK_NS {
 
 namespace {
 
-// p + k reals on a problem's pointer as stored (it may carry marks).
-real *shifted(real *p, std::ptrdiff_t k) {
-  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) +
-                                  static_cast<std::uintptr_t>(k * std::ptrdiff_t(sizeof(real))));
-}
-
 // Read by every worker: the first column pair (A from the front, B from
 // the back of the halfcomplex array), the codelet and its tables.
 struct hc2hc_thr_work {
@@ -90,7 +84,7 @@ int thr_applicable(const rdft_hc2hc_solver *slv, const problem *p_, const planne
   const tensor_dim &t = p->sz->dims[0];
   const int m = t.n / d->radix, s = forward ? t.os : t.is;
   real *X = forward ? p->O : p->I;
-  if (!d->traits->test(d, shifted(X, s), shifted(X, std::ptrdiff_t(t.n - 1) * s), m * s, 0, m, s, nullptr))
+  if (!d->traits->test(d, ptr_add_reals(X, s), ptr_add_reals(X, std::ptrdiff_t(t.n - 1) * s), m * s, 0, m, s, nullptr))
     return 0;
   // The backward step overwrites its input.
   if (!forward && p->I != p->O && !(plnr->problem_flags & DESTROY_INPUT)) return 0;

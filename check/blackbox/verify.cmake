@@ -126,9 +126,10 @@ foreach(v ${VREK_VARIANTS})
     string(REPLACE ";" "," probes "${vrek_verify_${group}}")
     string(REPLACE "_" "-" name "${group}")
     if(vector_build)
-      # real problems reach vector kernels only through complex children
+      # Real problems reach vector kernels only through complex children;
+      # a prime may win through real children, whose kernels are scalar.
       set(plans PLANS vector)
-      if(group MATCHES "^real")
+      if(group MATCHES "^real" OR group STREQUAL "primes")
         set(plans PLANS any)
       endif()
       vrek_verify_test(${v} ${name} ARGS -v2 --verify-rounds 3 ${problems} LINES ${count} FORMAT verify

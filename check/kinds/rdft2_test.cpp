@@ -254,9 +254,9 @@ TEST_F(Rdft2, BufferedInPlaceBatchSizes) {
 // placeholders.
 TEST_F(Rdft2, FarApartPartsAreNotTruncated) {
   real *const base = reinterpret_cast<real *>(std::uintptr_t{1} << 20);
-  real *const far = rdft_ptr_add(base, (std::ptrdiff_t{1} << 32) + 1);
+  real *const far = ptr_add_reals(base, (std::ptrdiff_t{1} << 32) + 1);
   auto problem2 = [&](tensor_dim d, std::vector<tensor_dim> v, rdft_kind k, bool in_place) {
-    real *r = in_place ? base : rdft_ptr_add(base, -4096);
+    real *r = in_place ? base : ptr_add_reals(base, -4096);
     return rdft2_problem_create_consuming(tensor_create_1d(d.n, d.is, d.os), make_tensor(v), r, base, far, k);
   };
   // Truncated to 1 real, the batch would be the 10 of a short distance.

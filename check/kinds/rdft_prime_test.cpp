@@ -211,10 +211,10 @@ TEST_F(RealSteps, HalfcomplexStepsRefuse) {
   {
     const int n = 1009, is = INT_MAX / (n - 1);
     problem_ptr far(rdft_problem_create_1_consuming(tensor_create_1d(n, is, 1), tensor_create_0d(), nullptr,
-                                                    reals_after(nullptr, 1 << 20), R2HC));
+                                                    ptr_add_reals(nullptr, 1 << 20), R2HC));
     EXPECT_EQ(make(GENERIC, 0, far.get()).get(), nullptr);
     problem_ptr near(rdft_problem_create_1_consuming(tensor_create_1d(n, is / 2, 1), tensor_create_0d(), nullptr,
-                                                     reals_after(nullptr, 1 << 20), R2HC));
+                                                     ptr_add_reals(nullptr, 1 << 20), R2HC));
     EXPECT_NE(make(GENERIC, 0, near.get()).get(), nullptr);
   }
   arrays one(1, 1, 1, false);
@@ -399,7 +399,7 @@ TEST(RealStepsRecursion, PlanningThroughTheHartleyTransformEnds) {
     plnr->planner_flags = ESTIMATE | NO_LARGE_GENERIC;
     plnr->problem_flags = 0;
     problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(), nullptr,
-                                                  reals_after(nullptr, n), R2HC));
+                                                  ptr_add_reals(nullptr, n), R2HC));
     plan_ptr pln(planner_make_plan(plnr, p.get()));
     // Whether it plans depends on the other solvers; that it ends does not.
     EXPECT_LT(spy->max_depth, 100) << n;
