@@ -5,6 +5,8 @@
 // angle pi k / 2n; the 01 kinds run the transposed steps in reverse order:
 // rotate the input pairs, transform, and interleave sums and differences.
 // The odd kinds are the even ones on the reversed input with sign changes.
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "kernel/print.h"
@@ -33,6 +35,18 @@ struct reodft010e_plan : reodft_r2hc_plan {
   void do_awake(int flag) override {
     plan_awake(cld.get(), flag);
     twiddle_awake(flag, &td, reodft010e_program, 4 * n, 1, n / 2 + 1);
+  }
+
+  // Whether each transform's output can stand in for the buffer: out of
+  // place, the n outputs contiguous, apart from the other transforms'
+  // outputs, and aligned like the buffer the child was planned on.  Then
+  // no scratch is needed, and the child runs where the result goes.
+  bool output_as_buffer(const real *I, const real *O) const {
+    constexpr std::size_t align = 16;
+    if (I == O || os != 1) return false;
+    if (vl > 1 && (ovs < n && -ovs < n)) return false;
+    if (reinterpret_cast<std::uintptr_t>(O) % align != 0) return false;
+    return vl == 1 || (static_cast<std::size_t>(ovs < 0 ? -ovs : ovs) * sizeof(real)) % align == 0;
   }
 
   // The vector loop around one transform on the buffer: pre(I, b), the
@@ -121,28 +135,38 @@ struct redft10_plan final : reodft010e_plan {
     const std::ptrdiff_t is = this->is, os = this->os;
     const real *W = td->W;
     const int n = this->n;
-    run(I, O,
-        [=](const real *in, real *b) {
-          auto X = [=](int j) { return in[j * is]; };
-          b[0] = X(0);
-          int j = 1;
-          for (; j < n - j; ++j) {
-            b[j] = X(2 * j);
-            b[n - j] = X(2 * j - 1);
-          }
-          if (j == n - j) b[j] = X(n - 1);
-        },
-        [=](const real *b, real *out) {
-          auto Y = [=](int k) -> real & { return out[k * os]; };
-          Y(0) = 2 * b[0];
-          int k = 1;
-          for (; k < n - k; ++k) {
-            const real a = 2 * b[k], d = 2 * b[n - k], c = W[2 * k], s = W[2 * k + 1];
-            Y(k) = c * a + s * d;
-            Y(n - k) = s * a - c * d;
-          }
-          if (k == n - k) Y(k) = 2 * b[k] * W[2 * k];
-        });
+    auto pre = [=](const real *in, real *b) {
+      auto X = [=](int j) { return in[j * is]; };
+      b[0] = X(0);
+      int j = 1;
+      for (; j < n - j; ++j) {
+        b[j] = X(2 * j);
+        b[n - j] = X(2 * j - 1);
+      }
+      if (j == n - j) b[j] = X(n - 1);
+    };
+    // Output pair k, n - k comes from the same pair of b: out may be b.
+    auto post = [=](const real *b, real *out) {
+      auto Y = [=](int k) -> real & { return out[k * os]; };
+      Y(0) = 2 * b[0];
+      int k = 1;
+      for (; k < n - k; ++k) {
+        const real a = 2 * b[k], d = 2 * b[n - k], c = W[2 * k], s = W[2 * k + 1];
+        Y(k) = c * a + s * d;
+        Y(n - k) = s * a - c * d;
+      }
+      if (k == n - k) Y(k) = 2 * b[k] * W[2 * k];
+    };
+    if (output_as_buffer(I, O)) {
+      rdft_plan *const transform = cld.get();
+      reodft_for_each_vector(I, O, vl, ivs, ovs, [&](real *i, real *o) {
+        pre(i, o);
+        transform->apply(o, o);
+        post(o, o);
+      });
+      return;
+    }
+    run(I, O, pre, post);
   }
 };
 

@@ -1,4 +1,4 @@
-// Real-input (r2c, c2r) and real-to-real (r2hc, hc2r) transforms through
+// Real-input (r2c, c2r) and real-to-real (every kind) transforms through
 // every public planning entry, against the definitions in long double;
 // complex-to-real plans that must keep their input; wisdom of real
 // problems.
@@ -181,11 +181,67 @@ std::vector<entry_case> r2r_cases() {
   };
 }
 
+// r2r of the Hartley and the even and odd kinds, one to three dimensions,
+// mixed kinds, batched, strided and in place.
+std::vector<entry_case> even_odd_cases() {
+  auto in = [](instance &i) { return at(i, i.I); };
+  auto out = [](instance &i) { return at(i, i.O); };
+  return {
+      {rdft_layout("1d redft10", {{64, 1, 1}}, {}, {REDFT10}),
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(64, in(i), out(i), VREK_REDFT10, f); }, false},
+      {rdft_layout("1d rodft00 in place", {{17, 1, 1}}, {}, {RODFT00}, true),
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(17, in(i), in(i), VREK_RODFT00, f); }, false},
+      {rdft_layout("1d dht", {{101, 1, 1}}, {}, {DHT}),
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(101, in(i), out(i), VREK_DHT, f); }, false},
+      {rdft_layout("2d redft00 rodft11", rowmajor({9, 6}, 1, 1), {}, {REDFT00, RODFT11}),
+       [=](instance &i, int f) {
+         return VREK_X(plan_r2r_2d)(9, 6, in(i), out(i), VREK_REDFT00, VREK_RODFT11, f);
+       },
+       false},
+      {rdft_layout("2d redft01 rodft10 in place", rowmajor({15, 8}, 1, 1), {}, {REDFT01, RODFT10}, true),
+       [=](instance &i, int f) {
+         return VREK_X(plan_r2r_2d)(15, 8, in(i), in(i), VREK_REDFT01, VREK_RODFT10, f);
+       },
+       false},
+      {rdft_layout("3d", rowmajor({5, 4, 7}, 1, 1), {}, {REDFT11, RODFT01, DHT}),
+       [=](instance &i, int f) {
+         return VREK_X(plan_r2r_3d)(5, 4, 7, in(i), out(i), VREK_REDFT11, VREK_RODFT01, VREK_DHT, f);
+       },
+       false},
+      {rdft_layout("3d in place", rowmajor({3, 6, 10}, 1, 1), {}, {RODFT00, REDFT10, REDFT00}, true),
+       [=](instance &i, int f) {
+         return VREK_X(plan_r2r_3d)(3, 6, 10, in(i), in(i), VREK_RODFT00, VREK_REDFT10, VREK_REDFT00, f);
+       },
+       false},
+      {rdft_layout("many strided", {{19, 4, 2}}, {{4, 1, 40}}, {RODFT10}),
+       [=](instance &i, int f) {
+         const int n[] = {19};
+         const VREK_X(r2r_kind) k[] = {VREK_RODFT10};
+         return VREK_X(plan_many_r2r)(1, n, 4, in(i), nullptr, 4, 1, out(i), nullptr, 2, 40, k, f);
+       },
+       false},
+      {rdft_layout("many 2d", {{6, 7, 7}, {7, 1, 1}}, {{3, 42, 42}}, {REDFT11, RODFT11}),
+       [=](instance &i, int f) {
+         const int n[] = {6, 7};
+         const VREK_X(r2r_kind) k[] = {VREK_REDFT11, VREK_RODFT11};
+         return VREK_X(plan_many_r2r)(2, n, 3, in(i), nullptr, 1, 42, out(i), nullptr, 1, 42, k, f);
+       },
+       false},
+      {rdft_layout("guru transposed", {{8, 1, 5}, {5, 8, 1}}, {{2, 40, -40}}, {REDFT01, RODFT00}),
+       [=](instance &i, int f) {
+         const gdim d[] = {{8, 1, 5}, {5, 8, 1}}, v[] = {{2, 40, -40}};
+         const VREK_X(r2r_kind) k[] = {VREK_REDFT01, VREK_RODFT00};
+         return VREK_X(plan_guru_r2r)(2, d, 1, v, in(i), out(i), k, f);
+       },
+       false},
+  };
+}
+
 }  // namespace
 
 TEST_F(RealEntries, EveryFormPlansAndComputes) {
   for (int flags : {VREK_ESTIMATE, VREK_MEASURE})
-    for (const auto &cases : {r2c_cases(), c2r_cases(), r2r_cases()})
+    for (const auto &cases : {r2c_cases(), c2r_cases(), r2r_cases(), even_odd_cases()})
       for (const entry_case &c : cases) run(c, flags);
 }
 

@@ -106,7 +106,9 @@ TEST_P(SimdPlans, UseVectorKernelsWhereTheyMayAndComputeTheTransform) {
   const bool vector = c.expect == Case::vector || c.expect == Case::vector_in_double;
   if (!VREK_SIMD || !vector) {
     EXPECT_EQ(outside, 0) << c.label << "\n" << plan;
-  } else if (c.expect == Case::vector || !VREK_SINGLE) {
+  } else if ((c.expect == Case::vector || !VREK_SINGLE) && c.flags == VREK_ESTIMATE) {
+    // (a measured plan may time scalar kernels faster, on a loaded machine
+    // or under a sanitizer: it only has to compute the transform)
     EXPECT_GT(outside, 0) << c.label << "\n" << plan;
   }
 

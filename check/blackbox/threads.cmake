@@ -24,28 +24,42 @@ endfunction()
 set(vrek_cover --user-option=flag=8328 --user-option=paranoid --verbose=6)
 set(vrek_threaded_names dft-dit-thr- rdft-dit-thr- rdft-dif-thr- -thr-vrank>=1-)
 
+# The full searches verify every candidate: under a sanitizer, which slows
+# each verification tenfold or more, they search smaller transforms that
+# still hold every threaded step.
+if(VREK_SANITIZE OR VREK_SANITIZE_THREAD)
+  set(ct 64)
+  set(row 16)
+  set(real 256)
+else()
+  set(ct 256)
+  set(row 64)
+  set(real 1024)
+endif()
+
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
     continue()
   endif()
-  vrek_threads_test(${v} cover-ct ARGS ${vrek_cover} -o nthreads=4 --verify 256 WANT "(dft-dit-thr-")
+  vrek_threads_test(${v} cover-ct ARGS ${vrek_cover} -o nthreads=4 --verify ${ct} WANT "(dft-dit-thr-")
   # Ten vectors over four threads: blocks of 3, 3, 3 and 1.
-  vrek_threads_test(${v} cover-loop ARGS ${vrek_cover} -o nthreads=4 --verify 64*10
+  vrek_threads_test(${v} cover-loop ARGS ${vrek_cover} -o nthreads=4 --verify ${row}*10
                     WANT "(dft-thr-vrank>=1-x4/1")
   # Three vectors over eight threads: each block planned for three threads.
-  vrek_threads_test(${v} cover-loop-nested ARGS ${vrek_cover} -o nthreads=8 --verify 64*3
+  vrek_threads_test(${v} cover-loop-nested ARGS ${vrek_cover} -o nthreads=8 --verify ${row}*3
                     WANT "(dft-thr-vrank>=1-x3/1" "(dft-dit-thr-")
   # The loops of real data and of real input.
-  vrek_threads_test(${v} cover-loop-real ARGS ${vrek_cover} -o nthreads=4 --verify k64*10
+  vrek_threads_test(${v} cover-loop-real ARGS ${vrek_cover} -o nthreads=4 --verify k${row}*10
                     WANT "(rdft-thr-vrank>=1-x4/1")
-  vrek_threads_test(${v} cover-loop-real-input ARGS ${vrek_cover} -o nthreads=4 --verify r64*10
+  vrek_threads_test(${v} cover-loop-real-input ARGS ${vrek_cover} -o nthreads=4 --verify r${row}*10
                     WANT "(rdft2-thr-vrank>=1-x4/1")
-  vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify 256 --verify 64*10
-                    --verify k64*10 --verify r64*10 --verify k256 --verify dk256b NONE ${vrek_threaded_names})
+  vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify ${ct} --verify ${row}*10
+                    --verify k${row}*10 --verify r${row}*10 --verify k${real} --verify dk${real}b
+                    NONE ${vrek_threaded_names})
   # The halfcomplex steps, forward and backward (destroying the input).
-  # (At 256 points already; the full search of 1024 takes a minute.)
-  vrek_threads_test(${v} cover-ct-real ARGS ${vrek_cover} -o nthreads=4 --verify k256 WANT "(rdft-dit-thr-")
-  vrek_threads_test(${v} cover-ct-real-backward ARGS ${vrek_cover} -o nthreads=4 --verify dk256b
+  vrek_threads_test(${v} cover-ct-real ARGS ${vrek_cover} -o nthreads=4 --verify k${real}
+                    WANT "(rdft-dit-thr-")
+  vrek_threads_test(${v} cover-ct-real-backward ARGS ${vrek_cover} -o nthreads=4 --verify dk${real}b
                     WANT "(rdft-dif-thr-")
   # The default search: which plan wins depends on timing.
   vrek_threads_test(${v} default ARGS -o nthreads=4 -v2 --verify 4096)

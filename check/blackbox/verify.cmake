@@ -52,11 +52,13 @@ set(vrek_verify_real_layouts r64:3 rb64:3:-2 r64:-1:-1 rb16*3:-40 r8x8:2 ri16v5 
 
 # Real-to-real problems.  Every kind (r2hc has no suffix) at length 1 where
 # it is defined, even, odd, prime and kernel sizes; the kinds by their
-# suffixes; layouts and several dimensions of mixed kinds.  A group runs
-# once the library plans every kind it holds (the probes).
+# suffixes; layouts and several dimensions of mixed kinds; each kind in
+# place, strided both ways, under loops inside and outside, destroying its
+# input.
 set(vrek_verify_r2r_kinds "" b h e00 e01 e10 e11 o00 o01 o10 o11)
 set(vrek_verify_r2r_sizes 2 3 4 5 6 7 8 9 10 12 15 16 17 32 64 97 100 128 257 1000 1024)
-set(vrek_verify_r2r_probes k8,k8b,k8h,k8e00,k8e01,k8e10,k8e11,k8o00,k8o01,k8o10,k8o11)
+set(vrek_verify_r2r_kind_layouts ik17@ ik16@ k16:2:3@ k15:-1@ k9@*3 k7@v4 dk12@ ik6@*5 k101:3:2@ k2@
+    k8:-2:-1@*3:-16:-16 ik10@x3)
 set(vrek_verify_r2r k8 k8f k8b k8h k8e00 k8e0 k8e01 k8e1 k8e10 k8e11 k8o00 k8o01 k8o10 k8o11 k1o01 k2o01
     k8e10x4o11 k8e10*3 k8:2o10 k5hx6e11 rk16e10 k64e10 k17o11 k16h k8e00x4o01)
 # The Rader, generic and Hartley steps of real data and dft-r2hc: a problem
@@ -107,8 +109,7 @@ foreach(v ${VREK_VARIANTS})
     set(acc_large 1e-13)
   endif()
 
-  # One process per group; a group with a problem the library cannot plan
-  # yet is skipped.  The vector builds print their plans: the complex
+  # One process per group.  The vector builds print their plans: the complex
   # groups run on vector kernels, and again with them forbidden (nosimd:
   # none at all; unaligned: only where a step runs its children on buffers
   # of its own).
@@ -123,25 +124,27 @@ foreach(v ${VREK_VARIANTS})
       list(APPEND problems --verify ${x})
       math(EXPR count "${count} + 1")
     endforeach()
-    string(REPLACE ";" "," probes "${vrek_verify_${group}}")
     string(REPLACE "_" "-" name "${group}")
     if(vector_build)
-      # Real problems reach vector kernels only through complex children;
-      # a prime may win through real children, whose kernels are scalar.
-      set(plans PLANS vector)
-      if(group MATCHES "^real" OR group STREQUAL "primes")
-        set(plans PLANS any)
-      endif()
+      # Measured plans may pick scalar kernels where they time faster (a
+      # prime through real children, any size on a loaded machine): the
+      # measured run names any kernels; estimated plans, costed by their
+      # operation counts, must name vector kernels for complex problems
+      # (real problems reach them only through complex children).
       vrek_verify_test(${v} ${name} ARGS -v2 --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
-                       BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} ${plans})
+                       BOUND ${tol} ERR_EMPTY PLANS any)
+      if(NOT group MATCHES "^real")
+        vrek_verify_test(${v} ${name}-estimate ARGS -o estimate -v2 --verify-rounds 3 ${problems} LINES ${count}
+                         FORMAT verify BOUND ${tol} ERR_EMPTY PLANS vector)
+      endif()
       vrek_verify_test(${v} ${name}-nosimd ARGS -o nosimd -v2 --verify-rounds 3 ${problems} LINES ${count}
-                       FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes} PLANS scalar)
+                       FORMAT verify BOUND ${tol} ERR_EMPTY PLANS scalar)
       vrek_verify_test(${v} ${name}-unaligned ARGS -o unaligned -v2 --verify-rounds 3 ${problems}
-                       LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes}
+                       LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
                        PLANS own-buffers)
     else()
       vrek_verify_test(${v} ${name} ARGS -v --verify-rounds 3 ${problems} LINES ${count} FORMAT verify
-                       BOUND ${tol} ERR_EMPTY SKIP_UNLESS ${probes})
+                       BOUND ${tol} ERR_EMPTY)
     endif()
   endforeach()
 
@@ -165,8 +168,7 @@ foreach(v ${VREK_VARIANTS})
   set(elem "       [0-3] ${num} ${num}     1\\.000000000000   0\\.000000000000\n")
   set(listing "^Found relative error [-+.e0-9]+ \\(impulse 1\\)\n${elem}${elem}${elem}${elem}$")
   vrek_verify_test(${v} fails ARGS --verify-tolerance -1 --verify 4 RC 1 OUT_EMPTY ERR_REGEX "${listing}")
-  vrek_verify_test(${v} fails-real ARGS --verify-tolerance -1 --verify r4 RC 1 OUT_EMPTY ERR_REGEX "${listing}"
-                   SKIP_UNLESS r4)
+  vrek_verify_test(${v} fails-real ARGS --verify-tolerance -1 --verify r4 RC 1 OUT_EMPTY ERR_REGEX "${listing}")
   vrek_verify_test(${v} fails-in-order ARGS --verify 8 --verify-tolerance -1 --verify 8 RC 1 OUT_EMPTY
                    ERR_REGEX "^Found relative error [^\n]*\\(impulse 1\\)\n([^F][^\n]*\n)*$")
 
@@ -189,7 +191,7 @@ foreach(v ${VREK_VARIANTS})
   vrek_verify_test(${v} accuracy ARGS --accuracy 8 --impulse-accuracy-rounds 10 --accuracy 8 --accuracy b12
                    --accuracy 15 --accuracy 64 LINES 5 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY)
   vrek_verify_test(${v} accuracy-prime ARGS --impulse-accuracy-rounds 10 --accuracy 97 --accuracy b17 LINES 2
-                   FORMAT accuracy BOUND ${acc_small} ERR_EMPTY SKIP_UNLESS 97)
+                   FORMAT accuracy BOUND ${acc_small} ERR_EMPTY)
   vrek_verify_test(${v} accuracy-large ARGS --accuracy 1024 --accuracy 65536 --accuracy 360
                    LINES 3 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY)
   if(vector_build)
@@ -197,17 +199,18 @@ foreach(v ${VREK_VARIANTS})
     vrek_verify_test(${v} accuracy-nosimd ARGS -o nosimd -v2 --impulse-accuracy-rounds 10 --accuracy 8
                      --accuracy b12 --accuracy 15 --accuracy 64 --accuracy 1024 --accuracy b360 LINES 6
                      FORMAT accuracy BOUND ${acc_large} ERR_EMPTY PLANS scalar)
-    vrek_verify_test(${v} accuracy-simd ARGS -v2 --impulse-accuracy-rounds 10 --accuracy 48 --accuracy b48
-                     --accuracy 64 --accuracy b64 --accuracy 1024 --accuracy b4096 LINES 6 FORMAT accuracy
-                     BOUND ${acc_large} ERR_EMPTY PLANS vector)
+    # (estimated plans, so that the vector kernels are the ones chosen)
+    vrek_verify_test(${v} accuracy-simd ARGS -o estimate -v2 --impulse-accuracy-rounds 10 --accuracy 48
+                     --accuracy b48 --accuracy 64 --accuracy b64 --accuracy 1024 --accuracy b4096 LINES 6
+                     FORMAT accuracy BOUND ${acc_large} ERR_EMPTY PLANS vector)
   endif()
   vrek_verify_test(${v} accuracy-large-prime ARGS --accuracy 10007 LINES 1 FORMAT accuracy BOUND ${acc_large}
-                   ERR_EMPTY SKIP_UNLESS 10007)
+                   ERR_EMPTY)
   vrek_verify_test(${v} accuracy-real-large ARGS --accuracy r1024 --accuracy rb1024 --accuracy r65536
                    --accuracy rb65536 --accuracy r360 --accuracy rb45 LINES 6 FORMAT accuracy BOUND ${acc_large}
-                   ERR_EMPTY SKIP_UNLESS r65536,rb45)
+                   ERR_EMPTY)
   vrek_verify_test(${v} accuracy-real ARGS --impulse-accuracy-rounds 10 --accuracy r8 --accuracy rb8
-                   --accuracy r15 LINES 3 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY SKIP_UNLESS r8)
+                   --accuracy r15 LINES 3 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY)
   vrek_verify_test(${v} accuracy-1 ARGS --accuracy 1
                    OUT_REGEX "^0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00\n$")
   vrek_verify_test(${v} accuracy-no-rounds ARGS --accuracy-rounds 0 --accuracy 8
@@ -230,10 +233,8 @@ foreach(v ${VREK_VARIANTS})
     if(NOT kind STREQUAL "e00")
       list(PREPEND sizes 1)  # a redft00 of one point is not defined
     endif()
-    set(probes)
     foreach(n IN LISTS sizes)
       list(APPEND args --verify k${n}${kind})
-      list(APPEND probes k${n}${kind})
       math(EXPR count "${count} + 1")
     endforeach()
     if(kind STREQUAL "")
@@ -241,9 +242,15 @@ foreach(v ${VREK_VARIANTS})
     else()
       set(tag ${kind})
     endif()
-    string(REPLACE ";" "," probes "${probes}")
-    vrek_verify_test(${v} r2r-${tag} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
-                     SKIP_UNLESS ${probes})
+    vrek_verify_test(${v} r2r-${tag} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY)
+    set(args -v --verify-rounds 3)
+    set(count 0)
+    foreach(x IN LISTS vrek_verify_r2r_kind_layouts)
+      string(REPLACE "@" "${kind}" x "${x}")
+      list(APPEND args --verify ${x})
+      math(EXPR count "${count} + 1")
+    endforeach()
+    vrek_verify_test(${v} r2r-${tag}-layouts ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY)
   endforeach()
   foreach(group hc2hc hc2hc_nested)
     set(args -v)
@@ -253,9 +260,7 @@ foreach(v ${VREK_VARIANTS})
       math(EXPR count "${count} + 1")
     endforeach()
     string(REPLACE "_" "-" name "${group}")
-    string(REPLACE ";" "," probes "${vrek_verify_${group}}")
-    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
-                     SKIP_UNLESS ${probes})
+    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY)
   endforeach()
   # Every candidate of an exhaustive estimate search is verified: both steps
   # of a twiddle codelet are tried (with the middle column of an even
@@ -269,7 +274,7 @@ foreach(v ${VREK_VARIANTS})
   vrek_verify_test(${v} hc2hc-cover-dif ARGS ${cover} --verify dk64b OUT_REGEX "\\(rdft-dif-.*\\(rdft-difbuf-"
                    ERR_EMPTY)
   vrek_verify_test(${v} hc2hc-cover-dif-in-place ARGS ${cover} --verify ik256b
-                   OUT_REGEX "\\(rdft-dif-.*\\(rdft-difbuf-" ERR_EMPTY SKIP_UNLESS ik256b)
+                   OUT_REGEX "\\(rdft-dif-.*\\(rdft-difbuf-" ERR_EMPTY)
   vrek_verify_test(${v} hc2hc-cover-keep-input ARGS ${cover} --verify k64b
                    OUT_NOT_REGEX "\\(rdft [0-9]+ -?[1-9][0-9]* \\(\\(64 1 1\\)\\) \\(\\) 4\\):\n +\\(rdft-dif"
                    ERR_EMPTY)
@@ -281,10 +286,8 @@ foreach(v ${VREK_VARIANTS})
     foreach(x IN LISTS vrek_cover_${family})
       list(APPEND args --verify ${x})
     endforeach()
-    string(REPLACE ";" "," probes "${vrek_cover_${family}}")
     string(REPLACE "_" "-" name "${family}")
-    vrek_verify_test(${v} cover-${name} ARGS ${args} OUT_CONTAINS "${vrek_cover_${family}_shows}" ERR_EMPTY
-                     SKIP_UNLESS ${probes})
+    vrek_verify_test(${v} cover-${name} ARGS ${args} OUT_CONTAINS "${vrek_cover_${family}_shows}" ERR_EMPTY)
   endforeach()
   foreach(group r2r r2r_layouts)
     set(args -v)
@@ -294,14 +297,11 @@ foreach(v ${VREK_VARIANTS})
       math(EXPR count "${count} + 1")
     endforeach()
     string(REPLACE "_" "-" name "${group}")
-    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY
-                     SKIP_UNLESS ${vrek_verify_r2r_probes})
+    vrek_verify_test(${v} ${name} ARGS ${args} LINES ${count} FORMAT verify BOUND ${tol} ERR_EMPTY)
   endforeach()
-  vrek_verify_test(${v} r2r-quiet ARGS --verify k8e10 --verify k5hx6e11 OUT_EMPTY ERR_EMPTY
-                   SKIP_UNLESS k8e10,k5hx6e11)
+  vrek_verify_test(${v} r2r-quiet ARGS --verify k8e10 --verify k5hx6e11 OUT_EMPTY ERR_EMPTY)
   vrek_verify_test(${v} r2r-threads ARGS -o nthreads=4 -v --verify k4096 --verify k512e10*8 --verify dk1024b
-                   --verify k64x64e11 LINES 4 FORMAT verify BOUND ${tol} ERR_EMPTY
-                   SKIP_UNLESS k4096,k512e10*8,dk1024b,k64x64e11)
+                   --verify k64x64e11 LINES 4 FORMAT verify BOUND ${tol} ERR_EMPTY)
 
   # The failure listing of a real array: the computed and the expected
   # impulse response of an r2hc of 4, one value per line.
@@ -310,17 +310,15 @@ foreach(v ${VREK_VARIANTS})
     string(APPEND rlisting "       ${k} ${num}     1\\.000000000000\n")
   endforeach()
   string(APPEND rlisting "       3 ${num}     0\\.000000000000\n$")
-  vrek_verify_test(${v} fails-r2r ARGS --verify-tolerance -1 --verify k4 RC 1 OUT_EMPTY ERR_REGEX "${rlisting}"
-                   SKIP_UNLESS k4)
+  vrek_verify_test(${v} fails-r2r ARGS --verify-tolerance -1 --verify k4 RC 1 OUT_EMPTY ERR_REGEX "${rlisting}")
 
   # Every candidate plan of an exhaustive estimate search is verified.
   vrek_verify_test(${v} r2r-paranoid ARGS -o paranoid -v --verify k64 --verify k64e10 --verify k16h MIN_LINES 9
-                   FORMAT verify BOUND ${tol} ERR_EMPTY SKIP_UNLESS k64,k64e10,k16h)
-  vrek_verify_test(${v} r2r-paranoid-quiet ARGS -o paranoid --verify k64e10 OUT_EMPTY ERR_EMPTY
-                   SKIP_UNLESS k64e10)
+                   FORMAT verify BOUND ${tol} ERR_EMPTY)
+  vrek_verify_test(${v} r2r-paranoid-quiet ARGS -o paranoid --verify k64e10 OUT_EMPTY ERR_EMPTY)
   vrek_verify_test(${v} r2r-paranoid-cover ARGS -o flag=8328 -o paranoid --verify k17 --verify k19b --verify k17h
                    --verify k16e10 --verify k15e11 --verify k9e00 --verify k7o00 --verify k15o01 --verify k16o11
-                   OUT_EMPTY ERR_EMPTY SKIP_UNLESS ${vrek_verify_r2r_probes})
+                   OUT_EMPTY ERR_EMPTY)
 
   # The even/odd solvers under an exhaustive estimate search, every
   # candidate verified: each problem's plans name the solver (problem=plan
@@ -342,7 +340,7 @@ foreach(v ${VREK_VARIANTS})
     endif()
     string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}")
     vrek_verify_test(${v} reodft-cover-${tag} ARGS -o flag=8328 -o paranoid -v6 --verify ${x}
-                     OUT_REGEX "${want}" ERR_EMPTY SKIP_UNLESS ${x})
+                     OUT_REGEX "${want}" ERR_EMPTY)
   endforeach()
 
   # In place under a loop whose strides differ from the transform's, a
@@ -362,13 +360,13 @@ foreach(v ${VREK_VARIANTS})
     list(GET pair 1 step)
     string(REGEX REPLACE "[^a-z0-9]" "_" tag "${x}-${step}")
     vrek_verify_test(${v} step-${tag} ARGS -o flag=8328 -o paranoid -v6 --verify ${x} OUT_REGEX "\\(${step}[^0-9]"
-                     ERR_EMPTY SKIP_UNLESS ${x},k1*17,k17*2)
+                     ERR_EMPTY)
   endforeach()
   # Under the default flags no generic step of a radix above 70 (5767 =
   # 73 79); a complex transform goes through an r2hc in the pruned first
   # pass only on split arrays.
   vrek_verify_test(${v} step-no-large-generic ARGS -v6 --verify k5767 OUT_NOT_REGEX "rdft-generic-r2hc-dit-73"
-                   ERR_EMPTY SKIP_UNLESS k5767)
+                   ERR_EMPTY)
   vrek_verify_test(${v} step-dft-r2hc-split ARGS -o patient -v6 --verify /64 OUT_REGEX "\\(dft-r2hc-64[^0-9]"
                    ERR_EMPTY)
   vrek_verify_test(${v} step-dft-r2hc-interleaved ARGS -o patient -v6 --verify 64 OUT_NOT_REGEX "\\(dft-r2hc-64[^0-9]"
@@ -378,16 +376,30 @@ foreach(v ${VREK_VARIANTS})
   vrek_verify_test(${v} accuracy-r2r ARGS --impulse-accuracy-rounds 10 --accuracy k8 --accuracy k8b
                    --accuracy k8e00 --accuracy k8e01 --accuracy k8e10 --accuracy k8e11 --accuracy k3e11
                    --accuracy k8o00 --accuracy k8o01 --accuracy k8o10 --accuracy k8o11 --accuracy k15 --accuracy k15b
-                   --accuracy k1o01 --accuracy k17o11 LINES 15 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY
-                   SKIP_UNLESS ${vrek_verify_r2r_probes})
+                   --accuracy k1o01 --accuracy k17o11 LINES 15 FORMAT accuracy BOUND ${acc_small} ERR_EMPTY)
   vrek_verify_test(${v} accuracy-r2r-large ARGS --accuracy k1024e10 --accuracy k1009e10 --accuracy k1000e00
-                   --accuracy k1009 --accuracy k1024o11 LINES 5 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY
-                   SKIP_UNLESS k1024e10,k1009e10,k1000e00,k1009,k1024o11)
+                   --accuracy k1009 --accuracy k1024o11 LINES 5 FORMAT accuracy BOUND ${acc_large} ERR_EMPTY)
+  # Prime sizes keep the accuracy of the others, a few units of roundoff
+  # per level, for every kind (the large prime without impulses: each costs
+  # a multi-precision transform).
+  set(args --impulse-accuracy-rounds 10)
+  set(count 0)
+  foreach(n 101 1009)
+    foreach(kind IN LISTS vrek_verify_r2r_kinds)
+      if(NOT kind STREQUAL "h")
+        list(APPEND args --accuracy k${n}${kind})
+        math(EXPR count "${count} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  vrek_verify_test(${v} accuracy-r2r-prime ARGS ${args} LINES ${count} FORMAT accuracy BOUND ${acc_small}
+                   ERR_EMPTY)
+  vrek_verify_test(${v} accuracy-r2r-large-prime ARGS --accuracy k10007 --accuracy k10007e10 LINES 2
+                   FORMAT accuracy BOUND ${acc_small} ERR_EMPTY)
   set(rank2 "^bench: korrin2/verify-r2r:[0-9]+: assertion failed: ")
-  vrek_verify_test(${v} accuracy-r2r-dht ARGS --accuracy k8h RC 1 OUT_EMPTY ERR_REGEX "${rank2}0\n$"
-                   SKIP_UNLESS k8h)
+  vrek_verify_test(${v} accuracy-r2r-dht ARGS --accuracy k8h RC 1 OUT_EMPTY ERR_REGEX "${rank2}0\n$")
   vrek_verify_test(${v} accuracy-r2r-rank ARGS --accuracy k8x8e10 RC 1 OUT_EMPTY
-                   ERR_REGEX "${rank2}p->sz->rnk == 1\n$" SKIP_UNLESS k8x8e10)
+                   ERR_REGEX "${rank2}p->sz->rnk == 1\n$")
   vrek_verify_test(${v} accuracy-r2r-vector ARGS --accuracy k8e10*2 RC 1 OUT_EMPTY
-                   ERR_REGEX "${rank2}p->vecsz->rnk == 0\n$" SKIP_UNLESS k8e10*2)
+                   ERR_REGEX "${rank2}p->vecsz->rnk == 0\n$")
 endforeach()

@@ -24,14 +24,23 @@ namespace rdft_check {
 using namespace VREK_NS;
 using ld = long double;
 
-// cos and sin of 2 pi k / n for k = 0 .. n - 1.
+// cos and sin of 2 pi k / n for k = 0 .. n - 1: computed up to n / 8 (n a
+// multiple of 8) or n / 2, the rest by the symmetries of the circle, so
+// that long tables stay cheap.
 struct roots {
   explicit roots(int n_) : n(n_), c(static_cast<std::size_t>(n_)), s(static_cast<std::size_t>(n_)) {
-    for (int k = 0; k < n; ++k) {
+    const int direct = n % 8 == 0 ? n / 8 : n / 2;
+    for (int k = 0; k <= direct && k < n; ++k) {
       const ld a = 2 * 3.141592653589793238462643383279502884L * k / n;
       c[k] = std::cos(a);
       s[k] = std::sin(a);
     }
+    if (n % 8 == 0) {
+      const int q = n / 4;
+      for (int k = direct + 1; k <= q; ++k) c[k] = s[q - k], s[k] = c[q - k];
+      for (int k = q + 1; k <= 2 * q; ++k) c[k] = -s[k - q], s[k] = c[k - q];
+    }
+    for (int k = n / 2 + 1; k < n; ++k) c[k] = c[n - k], s[k] = -s[n - k];
   }
   ld cos(std::int64_t a) const { return c[static_cast<std::size_t>(a % n)]; }
   ld sin(std::int64_t a) const { return s[static_cast<std::size_t>(a % n)]; }

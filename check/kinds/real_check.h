@@ -233,12 +233,67 @@ inline std::vector<cld> dft_1d(const std::vector<cld> &x, int sign) {
   return y;
 }
 
+// The Hartley transform and the even and odd kinds by their definitions
+// (unnormalised), angles pi num / den with num reduced exactly first.
+inline ld cos_pi(long long num, long long den) { return std::cos(kPi * ld(num % (2 * den)) / ld(den)); }
+inline ld sin_pi(long long num, long long den) { return std::sin(kPi * ld(num % (2 * den)) / ld(den)); }
+
+inline std::vector<ld> r2r_1d(rdft_kind kind, const std::vector<ld> &x) {
+  const long long n = static_cast<long long>(x.size());
+  std::vector<ld> y(x.size());
+  for (long long k = 0; k < n; ++k) {
+    const ld sign_k = k % 2 ? -1 : 1;
+    ld s = 0;
+    switch (kind) {
+      case DHT:
+        for (long long j = 0; j < n; ++j) s += x[j] * (cos_pi(2 * j * k, n) + sin_pi(2 * j * k, n));
+        break;
+      case REDFT00:
+        s = x[0] + sign_k * x[n - 1];
+        for (long long j = 1; j + 1 < n; ++j) s += 2 * x[j] * cos_pi(j * k, n - 1);
+        break;
+      case RODFT00:
+        for (long long j = 0; j < n; ++j) s += 2 * x[j] * sin_pi((j + 1) * (k + 1), n + 1);
+        break;
+      case REDFT01:
+        s = x[0];
+        for (long long j = 1; j < n; ++j) s += 2 * x[j] * cos_pi(j * (2 * k + 1), 2 * n);
+        break;
+      case REDFT10:
+        for (long long j = 0; j < n; ++j) s += 2 * x[j] * cos_pi((2 * j + 1) * k, 2 * n);
+        break;
+      case RODFT01:
+        s = sign_k * x[n - 1];
+        for (long long j = 0; j + 1 < n; ++j) s += 2 * x[j] * sin_pi((j + 1) * (2 * k + 1), 2 * n);
+        break;
+      case RODFT10:
+        for (long long j = 0; j < n; ++j) s += 2 * x[j] * sin_pi((2 * j + 1) * (k + 1), 2 * n);
+        break;
+      case REDFT11:
+        for (long long j = 0; j < n; ++j) s += 2 * x[j] * cos_pi((2 * j + 1) * (2 * k + 1), 4 * n);
+        break;
+      case RODFT11:
+        for (long long j = 0; j < n; ++j) s += 2 * x[j] * sin_pi((2 * j + 1) * (2 * k + 1), 4 * n);
+        break;
+      default:
+        ADD_FAILURE() << "no reference for kind " << kind;
+        break;
+    }
+    y[static_cast<std::size_t>(k)] = s;
+  }
+  return y;
+}
+
 // rdft: the one-dimensional kind of each dimension along it.
 inline std::vector<ld> rdft_reference(std::vector<ld> x, const std::vector<int> &n,
                                       const std::vector<rdft_kind> &kinds) {
   for (std::size_t k = 0; k < n.size(); ++k)
     along(x, n, k, [&](const std::vector<ld> &line) {
-      return kinds[k] == R2HC ? r2hc_1d(line) : hc2r_1d(line);
+      switch (kinds[k]) {
+        case R2HC: return r2hc_1d(line);
+        case HC2R: return hc2r_1d(line);
+        default: return r2r_1d(kinds[k], line);
+      }
     });
   return x;
 }

@@ -261,13 +261,18 @@ const kind_sizes kKindSizes[] = {
 };
 
 // Layouts of one transform of size n: contiguous; strided under a loop,
-// reversed input; in place under a loop.
+// reversed input; in place under a loop; contiguous outputs under a loop
+// forwards, backwards and at an odd distance (the steps that may compute
+// in the output itself, and the ones that may not).
 std::vector<shape> layouts(int n) {
   return {
       {n, 1, 1, 1, 0, 0, false},
       {n, -2, 3, 3, 1, 3 * n + 1, false},
       {n, 1, 1, 3, n + 2, n + 2, true},
       {n, 3, 3, 2, 1, 1, true},
+      {n, 3, 1, 3, 1, n + 2, false},
+      {n, 1, 1, 2, n, -(n + 2), false},
+      {n, 3, 1, 3, 1, n + 1, false},
   };
 }
 
@@ -289,6 +294,35 @@ TEST_F(Reodft, MatchTheDefinitions) {
           EXPECT_EQ(std::memcmp(a.in.data(), a.in0.data(), a.in.size() * sizeof(real)), 0);
         }
       }
+}
+
+// An output that is not aligned like the scratch the child was planned on
+// gets the scratch: the same values as at an aligned address.
+TEST_F(Reodft, OutputsAtAnyAlignment) {
+  for (rdft_kind kind : {REDFT10, RODFT10, REDFT01, RODFT01})
+    for (int n : {15, 16, 64}) {
+      SCOPED_TRACE(std::string(rdft_kind_name(kind)) + " n " + std::to_string(n));
+      std::vector<real> in(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n) + 2, kNaN);
+      for (int j = 0; j < n; ++j) in[j] = real(j % 5) - real(1.5);
+      std::vector<ld> x(in.begin(), in.end());
+      for (int shift : {0, 1}) {
+        std::fill(out.begin(), out.end(), kNaN);
+        real *O = out.data() + shift;
+        problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(), in.data(), O,
+                                                      kind));
+        plan_ptr pln = make(solver_for(kind, n), p.get());
+        ASSERT_TRUE(pln);
+        run(pln.get(), p.get());
+        ld err2 = 0, mag2 = 1e-60L;
+        for (int k = 0; k < n; ++k) {
+          const ld want = definition(kind, x, k);
+          err2 += (O[k] - want) * (O[k] - want);
+          mag2 += want * want;
+        }
+        EXPECT_LE(static_cast<double>(std::sqrt(err2 / mag2)), tolerance(n)) << "shift " << shift;
+        EXPECT_TRUE(std::isnan(out[shift ? 0 : n])) << "wrote outside its output";
+      }
+    }
 }
 
 // The smallest transforms, by value: x = (0.25, -0.5) or x = (0.25).
