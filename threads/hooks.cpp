@@ -8,10 +8,11 @@ namespace VREK_NS {
 
 namespace {
 
-// The threaded vector loops, dft, rdft and rdft2 in this order; a row joins
-// in its place when its solver is built.
+// The threaded vector loops, dft, rdft and rdft2 in this order.
 const solver_table_entry threaded_solver_table[] = {
     VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_thr_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_thr_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_thr_vrank_geq1_register)),
     VREK_SOLVER_TABLE_END,
 };
 

@@ -41,6 +41,8 @@ void threaded_solvers_register(planner *plnr);
 // Entries of the threaded solver table: the threaded vector loops of each
 // kind, preferences 1 (id 0) and -1 (id 1).
 void VREK_X(dft_thr_vrank_geq1_register)(planner *plnr);
+void VREK_X(rdft_thr_vrank_geq1_register)(planner *plnr);
+void VREK_X(rdft2_thr_vrank_geq1_register)(planner *plnr);
 
 // The threaded Cooley-Tukey solvers of a twiddle codelet, and the hooks
 // that register them beside their plain twins: dft-dit-thr for the complex

@@ -4,9 +4,12 @@
 // problems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "api/api.h"
@@ -320,4 +323,82 @@ TEST_F(RealEntries, WisdomReplansWithoutSearch) {
   EXPECT_EQ(plan_all(), plans);
   EXPECT_EQ(g_costed, 0);
   global_planner()->hook = nullptr;
+}
+
+// With four threads every entry form still computes its transform, and a
+// batch of r2c or r2r transforms is cut into blocks that run on the
+// threads.
+TEST_F(RealEntries, ThreadedPlans) {
+  VREK_X(plan_with_nthreads)(4);
+  for (int flags : {VREK_ESTIMATE, VREK_MEASURE})
+    for (const auto &cases : {r2c_cases(), c2r_cases(), r2r_cases()})
+      for (const entry_case &c : cases) run(c, flags);
+
+  std::vector<real> a(2 * 64 * 10), b(2 * 64 * 10);
+  const int n[] = {64};
+  const VREK_X(r2r_kind) kind[] = {VREK_R2HC};
+  VREK_X(plan) r2c = VREK_X(plan_many_dft_r2c)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 33,
+                                               VREK_ESTIMATE);
+  VREK_X(plan) r2r = VREK_X(plan_many_r2r)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 64, kind,
+                                           VREK_ESTIMATE);
+  ASSERT_NE(r2c, nullptr);
+  ASSERT_NE(r2r, nullptr);
+  EXPECT_NE(printed(r2c).find("(rdft2-thr-vrank>=1-x4/"), std::string::npos) << printed(r2c);
+  EXPECT_NE(printed(r2r).find("(rdft-thr-vrank>=1-x4/"), std::string::npos) << printed(r2r);
+  VREK_X(destroy_plan)(r2c);
+  VREK_X(destroy_plan)(r2r);
+}
+
+// Threaded plans of every kind, each on arrays of its own, executed at once
+// from several threads, each execution itself running blocks on workers:
+// every run gives the first run's output bit for bit.
+TEST_F(RealEntries, ThreadedPlansRunAtOnce) {
+  VREK_X(plan_with_nthreads)(4);
+  struct job {
+    std::vector<real> in, out;
+    VREK_X(plan) p = nullptr;
+    std::vector<real> first;
+    int same = 0;
+  };
+  const int n[] = {64};
+  const VREK_X(r2r_kind) kind[] = {VREK_R2HC};
+  std::vector<std::function<VREK_X(plan)(real *, real *)>> makers = {
+      [&](real *i, real *o) {
+        return VREK_X(plan_many_dft_r2c)(1, n, 10, i, nullptr, 1, 64, o, nullptr, 1, 33, VREK_ESTIMATE);
+      },
+      [&](real *i, real *o) {
+        return VREK_X(plan_many_r2r)(1, n, 10, i, nullptr, 1, 64, o, nullptr, 1, 64, kind, VREK_ESTIMATE);
+      },
+      [](real *i, real *o) { return VREK_X(plan_dft_r2c_1d)(4096, i, o, VREK_ESTIMATE); },
+      [](real *i, real *o) { return VREK_X(plan_r2r_1d)(1024, i, o, VREK_R2HC, VREK_ESTIMATE); },
+      [](real *i, real *o) {
+        return VREK_X(plan_dft_2d)(64, 64, i, o, -1, VREK_ESTIMATE);
+      },
+  };
+  std::vector<job> jobs(makers.size());
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    job &j = jobs[k];
+    j.in.resize(2 * 4096);
+    j.out.resize(2 * 4096 + 2);
+    for (std::size_t i = 0; i < j.in.size(); ++i) j.in[i] = static_cast<real>(std::sin(0.37 * i + k));
+    j.p = makers[k](j.in.data(), j.out.data());
+    ASSERT_NE(j.p, nullptr) << k;
+    VREK_X(execute)(j.p);
+    j.first = j.out;
+  }
+  constexpr int rounds = 10;
+  std::vector<std::thread> ts;
+  for (job &j : jobs)
+    ts.emplace_back([&j] {
+      for (int round = 0; round < rounds; ++round) {
+        std::fill(j.out.begin(), j.out.end(), real(0));
+        VREK_X(execute)(j.p);
+        j.same += j.out == j.first;
+      }
+    });
+  for (std::thread &t : ts) t.join();
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    EXPECT_EQ(jobs[k].same, rounds) << printed(jobs[k].p);
+    VREK_X(destroy_plan)(jobs[k].p);
+  }
 }

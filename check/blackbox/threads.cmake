@@ -48,8 +48,14 @@ foreach(v ${VREK_VARIANTS})
   # Three vectors over eight threads: each block planned for three threads.
   vrek_threads_test(${v} cover-loop-nested ARGS ${vrek_cover} -o nthreads=8 --verify ${row}*3
                     WANT "(dft-thr-vrank>=1-x3/1" "(dft-dit-thr-")
+  # The loops of real data and of real input.
+  vrek_threads_test(${v} cover-loop-real ARGS ${vrek_cover} -o nthreads=4 --verify k${row}*10
+                    WANT "(rdft-thr-vrank>=1-x4/1")
+  vrek_threads_test(${v} cover-loop-real-input ARGS ${vrek_cover} -o nthreads=4 --verify r${row}*10
+                    WANT "(rdft2-thr-vrank>=1-x4/1")
   vrek_threads_test(${v} cover-one-thread ARGS ${vrek_cover} -o nthreads=1 --verify ${ct} --verify ${row}*10
-                    --verify k${real} --verify dk${real}b NONE ${vrek_threaded_names})
+                    --verify k${row}*10 --verify r${row}*10 --verify k${real} --verify dk${real}b
+                    NONE ${vrek_threaded_names})
   # The halfcomplex steps, forward and backward (destroying the input).
   vrek_threads_test(${v} cover-ct-real ARGS ${vrek_cover} -o nthreads=4 --verify k${real}
                     WANT "(rdft-dit-thr-")

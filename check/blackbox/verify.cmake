@@ -157,6 +157,11 @@ foreach(v ${VREK_VARIANTS})
   endif()
   vrek_verify_test(${v} threads ARGS -o nthreads=4 -v --verify 4096 --verify 64x64*8 --verify 1024*3
                    LINES 3 FORMAT verify BOUND ${tol} ERR_EMPTY)
+  # Real-input transforms both ways, in and out of place, with loops for
+  # the threaded loops to cut.
+  vrek_verify_test(${v} threads-real ARGS -o nthreads=4 -v --verify r4096 --verify rb4096 --verify rib4096
+                   --verify r64x64*8 --verify ri64*10 --verify rib64*10 --verify rb1024*3 LINES 7 FORMAT verify
+                   BOUND ${tol} ERR_EMPTY)
 
   # A negative tolerance fails the first comparison and lists the elements.
   set(num "[ -][ 0-9.-]*[0-9]\\.[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]")

@@ -237,6 +237,10 @@ TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
     EXPECT_EQ(r.nam_hash, string_hash(r.reg_nam));
     ++present[r.reg_nam];
   }
+  // The threaded loops come last, two siblings of each kind.
+  for (const char *loop : {VREK_XSTR(dft_thr_vrank_geq1_register), VREK_XSTR(rdft_thr_vrank_geq1_register),
+                           VREK_XSTR(rdft2_thr_vrank_geq1_register)})
+    EXPECT_EQ(present[loop], 2) << loop;
   struct Golden {
     std::string name;
     int id;

@@ -1,6 +1,7 @@
 // The thread loop's own cost (a loop of one tiny block per thread), and
-// measured threaded plans through the public interface: execution with 1,
-// 2, 4 and 8 threads, and planning time with 1 and 4.
+// measured threaded plans through the public interface: execution of
+// complex and real-to-complex transforms with 1, 2, 4 and 8 threads, and
+// planning time with 1 and 4.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,6 +51,28 @@ void BM_threaded_dft(benchmark::State &state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A 1-d real-to-complex transform out of place, planned and run as above.
+void BM_threaded_r2c(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  const int nthr = static_cast<int>(state.range(1));
+  std::vector<real> in(static_cast<std::size_t>(n)), out(2 * static_cast<std::size_t>(n / 2 + 1));
+  VREK_X(plan_with_nthreads)(nthr);
+  VREK_X(plan) p = VREK_X(plan_dft_r2c_1d)(n, in.data(), out.data(), VREK_MEASURE);
+  if (!p) {
+    state.SkipWithError("no plan");
+    return;
+  }
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<real>(std::sin(0.1 * i));
+  for (auto _ : state) {
+    VREK_X(execute)(p);
+    benchmark::ClobberMemory();
+  }
+  VREK_X(destroy_plan)(p);
+  VREK_X(plan_with_nthreads)(1);
+  state.counters["mflops"] = benchmark::Counter(2.5 * n * std::log2(static_cast<double>(n)) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Planning an in-place prime from an empty memo.
 void BM_plan_prime(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
@@ -75,6 +98,10 @@ BENCHMARK(BM_threaded_dft)
     ->ArgsProduct({{1}, {65536, 1 << 20}, {1, 2, 4, 8}})
     ->ArgsProduct({{2}, {1024}, {1, 2, 4, 8}})
     ->ArgNames({"rank", "n", "threads"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_threaded_r2c)
+    ->ArgsProduct({{1 << 20}, {1, 2, 4, 8}})
+    ->ArgNames({"n", "threads"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_plan_prime)
     ->ArgsProduct({{8761}, {1, 4}})
