@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "dft/scratch.h"
+#include "kernel/scratch.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "dft/dft.h"
-#include "dft/scratch.h"
+#include "kernel/scratch.h"
 #include "dft/solvers.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"

@@ -1,6 +1,6 @@
 #include "dft/transpose.h"
 
-#include "dft/scratch.h"
+#include "kernel/scratch.h"
 #include "kernel/print.h"
 #include "kernel/transpose.h"
 

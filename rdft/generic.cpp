@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "dft/scratch.h"
+#include "kernel/scratch.h"
 #include "kernel/planner.h"
 #include "kernel/primes.h"
 #include "kernel/print.h"

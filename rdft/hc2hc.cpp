@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "dft/scratch.h"
+#include "kernel/scratch.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"

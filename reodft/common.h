@@ -12,6 +12,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/planner.h"
+#include "kernel/scratch.h"
 #include "kernel/tensor.h"
 #include "rdft/rdft.h"
 
@@ -92,26 +93,8 @@ struct reodft_r2hc_plan : rdft_plan {
   }
 };
 
-// The scratch of one apply: on the stack when it is small, else from the
-// library allocator; 16-byte aligned either way, like the planning buffer
-// the children were planned on.
-class reodft_scratch {
- public:
-  explicit reodft_scratch(int nreals)
-      : p_(nreals <= small ? local_ : kernel_new_array<real>(static_cast<std::size_t>(nreals))) {}
-  ~reodft_scratch() {
-    if (p_ != local_) kernel_free(p_);
-  }
-  reodft_scratch(const reodft_scratch &) = delete;
-  reodft_scratch &operator=(const reodft_scratch &) = delete;
-
-  real *get() const { return p_; }
-
- private:
-  static constexpr int small = 512;
-  alignas(16) real local_[small];
-  real *p_;
-};
+// The scratch of one apply: on the stack up to 512 reals.
+using reodft_scratch = apply_scratch<512>;
 
 // f(I, O) for each of the vl transforms, I advancing by ivs and O by ovs.
 template <typename F>

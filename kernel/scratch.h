@@ -1,8 +1,8 @@
 // Scratch memory that lives for one apply: on the stack when it is small,
 // else from the library allocator.  Either way 16-byte aligned, as the
 // children were planned on memory of the allocator's alignment.
-#ifndef VREK_DFT_SCRATCH_H
-#define VREK_DFT_SCRATCH_H
+#ifndef VREK_KERNEL_SCRATCH_H
+#define VREK_KERNEL_SCRATCH_H
 
 #include <cstddef>
 
