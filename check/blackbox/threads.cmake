@@ -24,23 +24,27 @@ endfunction()
 set(vrek_cover --user-option=flag=8328 --user-option=paranoid --verbose=6)
 set(vrek_threaded_names dft-dit-thr- rdft-dit-thr- rdft-dif-thr- -thr-vrank>=1-)
 
-# The full searches verify every candidate: under a sanitizer, which slows
-# each verification tenfold or more, they search smaller transforms that
-# still hold every threaded step.
-if(VREK_SANITIZE OR VREK_SANITIZE_THREAD)
-  set(ct 64)
-  set(row 16)
-  set(real 256)
-else()
-  set(ct 256)
-  set(row 64)
-  set(real 1024)
-endif()
+# The full searches verify every candidate, so their cost grows fast with
+# the size: the larger transforms are searched in one program, the others
+# search smaller transforms that still hold every threaded step, and so do
+# the sanitizer builds, which slow each verification tenfold or more.
+function(vrek_cover_sizes variant)
+  if(VREK_SANITIZE OR VREK_SANITIZE_THREAD OR NOT variant STREQUAL "double-sse2")
+    set(ct 64 PARENT_SCOPE)
+    set(row 16 PARENT_SCOPE)
+    set(real 256 PARENT_SCOPE)
+  else()
+    set(ct 256 PARENT_SCOPE)
+    set(row 64 PARENT_SCOPE)
+    set(real 1024 PARENT_SCOPE)
+  endif()
+endfunction()
 
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
     continue()
   endif()
+  vrek_cover_sizes(${v})
   vrek_threads_test(${v} cover-ct ARGS ${vrek_cover} -o nthreads=4 --verify ${ct} WANT "(dft-dit-thr-")
   # Ten vectors over four threads: blocks of 3, 3, 3 and 1.
   vrek_threads_test(${v} cover-loop ARGS ${vrek_cover} -o nthreads=4 --verify ${row}*10
