@@ -29,7 +29,11 @@ set(vrek_threaded_names dft-dit-thr- rdft-dit-thr- rdft-dif-thr- -thr-vrank>=1-)
 # search smaller transforms that still hold every threaded step, and so do
 # the sanitizer builds, which slow each verification tenfold or more.
 function(vrek_cover_sizes variant)
-  if(VREK_SANITIZE OR VREK_SANITIZE_THREAD OR NOT variant STREQUAL "double-sse2")
+  if(VREK_SANITIZE OR VREK_SANITIZE_THREAD)
+    set(ct 64 PARENT_SCOPE)
+    set(row 16 PARENT_SCOPE)
+    set(real 64 PARENT_SCOPE)
+  elseif(NOT variant STREQUAL "double-sse2")
     set(ct 64 PARENT_SCOPE)
     set(row 16 PARENT_SCOPE)
     set(real 256 PARENT_SCOPE)
