@@ -215,8 +215,9 @@ foreach(v ${VREK_VARIANTS})
                    OUT_REGEX "^0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00 0\\.00e\\+00\n$")
   vrek_verify_test(${v} accuracy-no-rounds ARGS --accuracy-rounds 0 --accuracy 8
                    OUT_REGEX "^ *-?nan +-?nan 0\\.00e\\+00 +-?nan +-?nan 0\\.00e\\+00\n$")
-  vrek_verify_test(${v} accuracy-seed ARGS --accuracy 15 LINES 1 FORMAT accuracy BOUND ${acc_small}
-                   REPEAT REPEAT_DIFFERENT --random-seed,2,--accuracy,15)
+  # (estimated plans: two processes must measure the same plan)
+  vrek_verify_test(${v} accuracy-seed ARGS -o estimate --accuracy 15 LINES 1 FORMAT accuracy BOUND ${acc_small}
+                   REPEAT REPEAT_DIFFERENT -o,estimate,--random-seed,2,--accuracy,15)
   vrek_verify_test(${v} accuracy-twice ARGS --accuracy 15 --accuracy 15 LINES 2 FORMAT accuracy
                    BOUND ${acc_small})
   set(rank "^bench: korrin2/verify-dft:[0-9]+: assertion failed: ")
