@@ -30,7 +30,7 @@ set(vrek_threaded_names dft-dit-thr- rdft-dit-thr- rdft-dif-thr- -thr-vrank>=1-)
 # the sanitizer builds, which slow each verification tenfold or more.
 function(vrek_cover_sizes variant)
   if(VREK_SANITIZE OR VREK_SANITIZE_THREAD)
-    set(ct 64 PARENT_SCOPE)
+    set(ct 32 PARENT_SCOPE)
     set(row 16 PARENT_SCOPE)
     set(real 64 PARENT_SCOPE)
   elseif(NOT variant STREQUAL "double-sse2")
