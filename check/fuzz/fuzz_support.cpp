@@ -1,8 +1,7 @@
 // The assertions of the harness and of the library as the fuzz targets need
 // them.  Both replace the programs' own definitions at link time: the
-// harness's is alone in korrin2/assert.cpp, the library's shares
-// kernel/assert.cpp with the module helper, which is therefore given here
-// as well.
+// harness's is alone in korrin2/assert.cpp, the library's in
+// kernel/assert.cpp.
 #include "check/fuzz/fuzz_support.h"
 
 #include <cstdarg>
@@ -43,16 +42,6 @@ void assertion_failed(const char *text, int line, const char *file) {
   std::fprintf(stderr, "vrek: %s:%d: assertion failed: %s\n", file, line, text);
   std::fflush(stderr);
   std::abort();
-}
-
-const char *assertion_module(const char *file) {
-  static thread_local char buf[256];
-  const char *dot = std::strrchr(file, '.');
-  std::size_t n = dot ? static_cast<std::size_t>(dot - file) : std::strlen(file);
-  if (n >= sizeof buf) return file;
-  std::memcpy(buf, file, n);
-  buf[n] = 0;
-  return buf;
 }
 
 }  // namespace VREK_NS
