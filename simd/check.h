@@ -36,6 +36,12 @@ int sigill_probe(void (*trial)());
 // returns the answer: 1 when the bit is set and probe() returned nonzero.
 int simd_check(simd_check_state *state, std::uint32_t (*feature_word)(), int bit, int (*probe)());
 
+// The line that the check's assertion on the sign mask reports, in both
+// modules.  The assertion's text is fixed, module and line included, and
+// callers match it; so this is not the line of the call in the source,
+// and it must not follow that line when the file changes.
+constexpr int sign_mask_assertion_line = 82;
+
 }  // namespace VREK_NS
 
 #endif

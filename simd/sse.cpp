@@ -33,8 +33,7 @@ void sse_trial() {
 }  // namespace
 
 void simd_sign_mask_check(const void *mask) {
-  // The text, module and line are fixed: callers match them.
-  if (!ALIGNED(mask)) assertion_failed("ALIGNED(&X(sse_mpmp))", 82, "simd/sse");
+  if (!ALIGNED(mask)) assertion_failed("ALIGNED(&X(sse_mpmp))", sign_mask_assertion_line, "simd/sse");
 }
 
 int sse_probe() { return sigill_probe(sse_trial); }

@@ -33,8 +33,7 @@ void sse2_trial() {
 }  // namespace
 
 void simd_sign_mask_check(const void *mask) {
-  // The text, module and line are fixed: callers match them.
-  if (!ALIGNED(mask)) assertion_failed("ALIGNED(&X(sse2_mp))", 82, "simd/sse2");
+  if (!ALIGNED(mask)) assertion_failed("ALIGNED(&X(sse2_mp))", sign_mask_assertion_line, "simd/sse2");
 }
 
 int sse2_probe() { return sigill_probe(sse2_trial); }
