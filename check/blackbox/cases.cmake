@@ -16,24 +16,27 @@
 #
 #   bench      DRIVER bench-driver options, then -- @BENCH@ and the command
 #              line (bench_driver.cpp); exit status 77 reports a skip.
-#   verify, threads
+#   verify, threads, kernel, wisdom
+#              the runner run_case.cmake, in a fresh directory, with either
 #              ARGS bench arguments and EACH option problem... (the option
-#              before each problem), with the checks of run_case.cmake:
-#              RC, LINES, MIN_LINES, FORMAT, BOUND, OUT_EMPTY, ERR_EMPTY,
+#              before each problem) and the checks of their result: RC,
+#              LINES, MIN_LINES, FORMAT, BOUND, OUT_EMPTY, ERR_EMPTY,
 #              OUT_REGEX, OUT_NOT_REGEX, ERR_REGEX, OUT_CONTAINS text...,
 #              OUT_LACKS text..., CAN_DO_OR_PASS, SKIP_UNLESS, REPEAT,
-#              REPEAT_DIFFERENT, PLANS.  A verify case that prints
-#              "SKIPPED:" is reported as skipped.
-#   kernel, wisdom
-#              SCRIPT text: a script of calls to the functions of
-#              run_case.cmake, run in a fresh directory.
+#              REPEAT_DIFFERENT, PLANS; or SCRIPT text, a script of calls
+#              to the runner's functions, which finds the program in BENCH
+#              (its twin's in TWIN_BENCH), its name in VARIANT, the prefix
+#              of its registration names in PREFIX, its wisdom header word
+#              in WISDOM, the signature words below in W_I8, W_8, W_UI8 and
+#              W_U8 and the misalignment of its arrays in UNALIGNED_AL.  A
+#              verify case that prints "SKIPPED:" is reported as skipped.
 #   sweep      COMMAND program arguments...
 #
-# In every value @BENCH@ is the program under test, @TWIN@ the name of its
-# twin and @TWIN_BENCH@ the twin's program; @TOL@ bounds the errors --verify
-# prints, @ACC_SMALL@ and @ACC_LARGE@ those of --accuracy for small and
-# large sizes; @CT@, @ROW@ and @REAL@ are the sizes of the threaded full
-# searches (threads.cmake); @COUNT@ is the number of problems EACH gave.
+# In every value @BENCH@ is the program under test and @TWIN@ the name of
+# its twin; @TOL@ bounds the errors --verify prints, @ACC_SMALL@ and
+# @ACC_LARGE@ those of --accuracy for small and large sizes; @CT@, @ROW@
+# and @REAL@ are the sizes of the threaded full searches (threads.cmake);
+# @COUNT@ is the number of problems EACH gave.
 # The texts bench-driver fills in itself (@PRECISION@, @TIME@, ...) are
 # left as they are.
 
@@ -44,7 +47,8 @@ set(VREK_CASE_FAMILIES bench verify threads kernel wisdom sweep)
 
 # Signature words of the forward size-8 problem in place (i8) and out of
 # place (8), with 16-byte aligned arrays and with misaligned planning.  The
-# scalar builds have no misalignment marks, so their words do not change.
+# scalar builds have no misalignment marks, so their words do not change:
+# the misaligned words are the aligned ones.
 set(vrek_words_double-sse2 "#xb3f91069 #x23ac1dbe #xb5d70386 #x2c77fa88"
                            "#xd3208ca4 #xaed93fc4 #x51865e3e #xefec3205"
                            "#xf2968f71 #xfd822acc #x078b15e8 #x4fbd75e4"
@@ -152,7 +156,7 @@ function(vrek_case family name)
     list(GET search_sizes 1 row)
     list(GET search_sizes 2 real)
     # Fill in this program's values; x_KEYWORD holds the result.
-    set(fill "@BENCH@=$<TARGET_FILE:bench-${v}>" "@TWIN_BENCH@=$<TARGET_FILE:bench-${twin}>" "@TWIN@=${twin}"
+    set(fill "@BENCH@=$<TARGET_FILE:bench-${v}>" "@TWIN@=${twin}"
              "@TOL@=${tol}" "@ACC_SMALL@=${acc_small}" "@ACC_LARGE@=${acc_large}"
              "@CT@=${ct}" "@ROW@=${row}" "@REAL@=${real}" "@COUNT@=${count}")
     foreach(k ${values})

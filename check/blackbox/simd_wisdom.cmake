@@ -1,12 +1,13 @@
 # Wisdom across builds: a vector build's wisdom read by the scalar build of
-# its precision (@TWIN_BENCH@), refused exactly when it names a vector
+# its precision (its twin, TWIN_BENCH in the script), refused exactly when it names a vector
 # kernel, which the scalar build does not register; with vector kernels in
 # it and without (nosimd).  Rows of vrek_case (cases.cmake).
 
-# cross(ARGS...): the vector program writes wis.dat with these arguments;
-# NAMES: whether that file must name vector kernels.
+# cross(NAMES ARGS...): the vector program writes wis.dat with these
+# arguments; NAMES: whether that file must name vector kernels.
 set(vrek_cross [=[
 function(cross names)
+  string(JOIN " " args ${ARGN})
   bench(ARGS ${ARGN})
   read_text(wisdom wis.dat)
   set(found 0)
@@ -14,7 +15,7 @@ function(cross names)
     set(found 1)
   endif()
   if(NOT found EQUAL names)
-    fail("the wisdom written by ${BENCH} ${ARGN} names vector kernels: ${found}, expected ${names}\n${wisdom}")
+    fail("the wisdom written by ${BENCH} ${args} names vector kernels: ${found}, expected ${names}\n${wisdom}")
   endif()
   set(err "")
   if(names)
