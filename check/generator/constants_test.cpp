@@ -1,6 +1,6 @@
 // The constants a member's network multiplies by, where the network is
-// chosen for them: the size-13 kernels (scalar, real and vector) hold
-// exactly their listed set, each value once.
+// chosen for them: the size-13 kernels (scalar, real and vector) and the
+// shifted 15-point kernel hold exactly their listed sets, each value once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,10 @@ const std::vector<double> kThirteen = {
     0.15689139105158462, 0.1741386011521359,  0.2517685164318833,  0.25826039031174486, 0.2659662492148373,
     0.2562476715829366,  0.30023863596633266, 0.3004626062886658,  0.3873905854676173,  0.5,
     0.5035370328637666,  0.5751407294740031,  0.8660254037844386,  1.7320508075688772,  2.0};
+// The shifted 15-point split on the constants of sizes 3 and 5, none a
+// product of them.
+const std::vector<double> kShiftedFifteen = {0.25, 0.30901699437494745, 0.5, 0.5590169943749475, 0.5877852522924731,
+                                             0.8090169943749475, 0.8660254037844386, 0.9510565162951535};
 
 TEST(Constants, MembersHoldTheirListedSets) {
   struct Case {
@@ -46,7 +50,8 @@ TEST(Constants, MembersHoldTheirListedSets) {
     int n;
     const std::vector<double> &want;
   } cases[] = {{"n1", 13, kThirteen},     {"r2hc", 13, kThirteen}, {"n1fv", 13, kThirteen},
-               {"n1bv", 13, kThirteen},   {"n2fv", 13, kThirteen}, {"n2bv", 13, kThirteen}};
+               {"n1bv", 13, kThirteen},   {"n2fv", 13, kThirteen}, {"n2bv", 13, kThirteen},
+               {"r2hcII", 15, kShiftedFifteen}};
   for (const Case &c : cases) {
     std::vector<long double> got = constants(member_definition(c.family, c.n).graph);
     std::vector<double> want = c.want;
