@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <xmmintrin.h>
 
-#include "check/kinds/complex_planner.h"
+#include "check/dft/complex_planner.h"
 #include "codelet_tables.h"
 #include "dft/solvers.h"
 #include "dft/traits.h"
