@@ -37,13 +37,13 @@ int dft_ct_applicable(const dft_ct_solver *s, const problem *p_) {
   return fits_int(r * d.is) && fits_int(m * d.os);
 }
 
-plan *dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = desc->radix, m = d.n / r;
 
-  plan_ptr cld = plan_child(plnr, child_problem(p));
+  plan_ptr cld = planner_make_plan_consuming(plnr, child_problem(p));
   if (!cld) return nullptr;
 
   plan_handle<ct_plan> pln = plan_create();
@@ -55,7 +55,7 @@ plan *dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
   pln->os = d.os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   finish(pln.get(), plnr);
-  return pln.release();
+  return pln;
 }
 
 problem_ptr dft_ct_solver::child_problem(const dft_problem *p) const {
@@ -66,9 +66,9 @@ problem_ptr dft_dit_child_problem(const dft_ct_solver *s, const dft_problem *p) 
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  return problem_ptr(dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                                  tensor_append(radix.get(), p->vecsz), p->ri,
-                                                  p->ii, p->ro, p->io));
+  return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                                  tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->ri,
+                                                  p->ii, p->ro, p->io);
 }
 
 namespace {
@@ -301,9 +301,9 @@ class ditf_solver final : public dft_ct_solver {
     const tensor_dim &d = p->sz->dims[0];
     const tensor_dim &v = p->vecsz->dims[0];
     const int r = desc->radix, m = d.n / r;
-    return problem_ptr(dft_problem_create_consuming(
-        tensor_create_1d(m, d.is, d.is), tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is), p->ro,
-        p->io, p->ro, p->io));
+    return dft_problem_create_consuming(
+        tensor_ptr(tensor_create_1d(m, d.is, d.is)), tensor_ptr(tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is)), p->ro,
+        p->io, p->ro, p->io);
   }
 
   plan_handle<ct_plan> plan_create() const override {

@@ -65,7 +65,7 @@ class dft_ct_solver : public ct_solver {
  public:
   // The variant's plan, or null when it does not apply or its child cannot
   // be planned.  The plan's cost is left to the planner.
-  plan *make_plan(const problem *p, planner *plnr) const final;
+  plan_ptr make_plan(const problem *p, planner *plnr) const final;
 
   const dft_twiddle_desc *const desc;  // the codelet's descriptor
 

@@ -11,7 +11,7 @@ namespace VREK_NS {
 namespace {
 
 struct vrank2_transpose_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 int applicable(const problem *p_, const planner *plnr) {
@@ -24,7 +24,7 @@ int applicable(const problem *p_, const planner *plnr) {
   return 1;
 }
 
-plan *vrank2_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr vrank2_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim *a = &p->vecsz->dims[0], *b = &p->vecsz->dims[1];

@@ -12,7 +12,7 @@ namespace VREK_NS {
 namespace {
 
 struct vrank3_transpose_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 // The first pair (i, j) of (0, 1), (0, 2), (1, 2) that transposes, the
@@ -46,7 +46,7 @@ int applicable(const problem *p_, const planner *plnr, int *i, int *j, int *k) {
   return 1;
 }
 
-plan *vrank3_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr vrank3_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
   int i, j, k;
   if (!applicable(p_, plnr, &i, &j, &k)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);

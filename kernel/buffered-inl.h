@@ -101,7 +101,7 @@ struct buffered_copy_solver final : buffered_solver {
     return p->vecsz->rnk == 0 || tensor_inplace_strides2(p->sz, p->vecsz) || nbuf == vl;
   }
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p || !applicable(p, plnr)) return nullptr;
     using steps = typename K::steps;
@@ -140,7 +140,7 @@ struct buffered_copy_solver final : buffered_solver {
                        K::shift(a, steps{ivs, ovs}, q * nbuf), 0));
     if (!cldrest) return nullptr;
 
-    auto *pln = new buffered_copy_plan<K>;
+    auto pln = plan_create<buffered_copy_plan<K>>();
     op_counts both;
     op_counts_add(&cld->ops, &cldcpy->ops, &both);
     op_counts_madd(q, &both, &cldrest->ops, &pln->ops);

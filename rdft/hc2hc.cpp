@@ -83,18 +83,18 @@ int rdft_hc2hc_applicable(const rdft_hc2hc_solver *s, const problem *p_) {
   return reach_fits(d.n, d.is) && reach_fits(d.n, d.os);
 }
 
-plan *rdft_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr rdft_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
 
   problem_ptr pmain, pfirst, pmiddle;
   child_problems(p, &pmain, &pfirst, &pmiddle);
-  plan_ptr cld = plan_child(plnr, std::move(pmain));
+  plan_ptr cld = planner_make_plan_consuming(plnr, std::move(pmain));
   if (!cld) return nullptr;
-  plan_ptr cld0 = plan_child(plnr, std::move(pfirst));
+  plan_ptr cld0 = planner_make_plan_consuming(plnr, std::move(pfirst));
   if (!cld0) return nullptr;
-  plan_ptr cldm = plan_child(plnr, std::move(pmiddle));
+  plan_ptr cldm = planner_make_plan_consuming(plnr, std::move(pmiddle));
   if (!cldm) return nullptr;
 
   plan_handle<hc2hc_plan> pln = plan_create();
@@ -110,7 +110,7 @@ plan *rdft_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   pln->os = d.os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   finish(pln.get(), plnr);
-  return pln.release();
+  return pln;
 }
 
 void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p, problem_ptr *main,
@@ -118,12 +118,12 @@ void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  main->reset(rdft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                            tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind));
+  *main = rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                            tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I, p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.os, m * d.os)), none(tensor_create_0d());
-  first->reset(rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC));
+  *first = rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC);
   real *mid = ptr_add_reals(p->O, std::ptrdiff_t(m / 2) * d.os);
-  middle->reset(rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01));
+  *middle = rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01);
 }
 
 void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p, problem_ptr *main,
@@ -131,12 +131,12 @@ void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, m * d.is, d.os));
-  main->reset(rdft_problem_create_consuming(tensor_create_1d(m, d.is, r * d.os),
-                                            tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind));
+  *main = rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                            tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I, p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.is, m * d.is)), none(tensor_create_0d());
-  first->reset(rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R));
+  *first = rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R);
   real *mid = ptr_add_reals(p->I, std::ptrdiff_t(m / 2) * d.is);
-  middle->reset(rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10));
+  *middle = rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10);
 }
 
 void hc2hc_counts(hc2hc_plan *pln) {

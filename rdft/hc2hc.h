@@ -21,7 +21,7 @@
 #ifndef VREK_RDFT_HC2HC_H
 #define VREK_RDFT_HC2HC_H
 
-#include "dft/codelet.h"
+#include "kernel/codelet.h"
 #include "dft/ct.h"
 #include "kernel/stride.h"
 #include "kernel/twiddle.h"
@@ -60,7 +60,7 @@ class rdft_hc2hc_solver : public ct_solver {
  public:
   // The variant's plan, or null when it does not apply or a child cannot be
   // planned.  The plan's cost is left to the planner.
-  plan *make_plan(const problem *p, planner *plnr) const final;
+  plan_ptr make_plan(const problem *p, planner *plnr) const final;
 
   const rdft_twiddle_desc *const desc;  // the codelet's descriptor
   const rdft_twiddle_codelet codelet;

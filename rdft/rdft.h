@@ -47,16 +47,16 @@ struct rdft_problem final : problem {
   static void operator delete(void *p) { kernel_object::operator delete(p); }
 };
 
-// The tensors and kinds are copied; the _consuming variants destroy the two
-// tensors given.  The _1 forms take one kind for an sz of rank 0 or 1.
-problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                             const rdft_kind *kind);
-problem *rdft_problem_create_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
-                                       const rdft_kind *kind);
-problem *rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                               rdft_kind kind);
-problem *rdft_problem_create_1_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
-                                         rdft_kind kind);
+// The tensors and kinds are copied; the _consuming variants take the two
+// tensors handed over.  The _1 forms take one kind for an sz of rank 0 or 1.
+problem_ptr rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
+                                const rdft_kind *kind);
+problem_ptr rdft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
+                                          const rdft_kind *kind);
+problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
+                                  rdft_kind kind);
+problem_ptr rdft_problem_create_1_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
+                                            rdft_kind kind);
 
 inline int problem_is_rdft(const problem *p) { return p->kind == problem_kind::rdft; }
 
@@ -85,10 +85,10 @@ struct rdft2_problem final : problem {
   rdft_kind kind = R2HC;                 // R2HC: r is the input; HC2R: the output
 };
 
-problem *rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
-                              real *iio, rdft_kind kind);
-problem *rdft2_problem_create_consuming(tensor *sz, tensor *vecsz, real *r, real *rio,
-                                        real *iio, rdft_kind kind);
+problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
+                                 real *iio, rdft_kind kind);
+problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio,
+                                           real *iio, rdft_kind kind);
 
 inline int problem_is_rdft2(const problem *p) { return p->kind == problem_kind::rdft2; }
 

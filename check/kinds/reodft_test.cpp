@@ -82,7 +82,7 @@ ld definition(rdft_kind kind, const std::vector<ld> &x, int k) {
 // structural real-data solvers are built.
 
 struct copy_leaf_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct copy_leaf_plan final : rdft_plan {
@@ -93,14 +93,14 @@ struct copy_leaf_plan final : rdft_plan {
   int vl = 1, ivs = 0, ovs = 0;
 };
 
-plan *copy_leaf_solver::make_plan(const problem *p_, planner *) const {
+plan_ptr copy_leaf_solver::make_plan(const problem *p_, planner *) const {
   if (!problem_is_rdft(p_)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   if (p->sz->rnk != 0 || !(p->vecsz->rnk == 0 || p->vecsz->rnk == 1)) return nullptr;
   copy_leaf_plan *pln = new copy_leaf_plan;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   pln->ops.other = 2.0 * pln->vl;
-  return pln;
+  return plan_ptr(pln);
 }
 
 void copy_leaf_register(planner *plnr) { solver_register(plnr, new copy_leaf_solver); }
@@ -162,7 +162,7 @@ struct arrays {
 problem *make_problem(arrays &a, rdft_kind kind) {
   const shape &s = a.s;
   tensor *vecsz = s.vl == 1 ? tensor_create_0d() : tensor_create_1d(s.vl, s.ivs, s.ovs);
-  return rdft_problem_create_1_consuming(tensor_create_1d(s.n, s.is, s.os), vecsz, a.I(), a.O(), kind);
+  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)), tensor_ptr(vecsz), a.I(), a.O(), kind).release();
 }
 
 // The problem exactly as given, past the canonical form that would drop a
@@ -308,7 +308,7 @@ TEST_F(Reodft, OutputsAtAnyAlignment) {
       for (int shift : {0, 1}) {
         std::fill(out.begin(), out.end(), kNaN);
         real *O = out.data() + shift;
-        problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(), in.data(), O,
+        problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(tensor_create_0d()), in.data(), O,
                                                       kind));
         plan_ptr pln = make(solver_for(kind, n), p.get());
         ASSERT_TRUE(pln);
@@ -418,7 +418,7 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
   for (auto &c : huge) {
     SCOPED_TRACE(std::string(rdft_kind_name(c.kind)) + " n " + std::to_string(c.n));
     real x[2] = {0, 0};
-    problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(c.n, 1, 1), tensor_create_0d(), &x[0], &x[1],
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(c.n, 1, 1)), tensor_ptr(tensor_create_0d()), &x[0], &x[1],
                                                   c.kind));
     EXPECT_FALSE(make(solver_for(c.kind, c.n), p.get()));
   }
@@ -431,15 +431,15 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
     const solver *slv = solver_for(kind, n);
     std::vector<real> in(4096), out(4096);
     tensor_dim loops[] = {{3, 100, 100}, {2, 11, 13}};
-    problem_ptr two(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), dft_check::make_tensor({loops[0], loops[1]}),
+    problem_ptr two(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(dft_check::make_tensor({loops[0], loops[1]})),
                                                     in.data(), out.data(), kind));
     ASSERT_EQ(static_cast<const rdft_problem *>(two.get())->vecsz->rnk, 2);
     EXPECT_FALSE(make(slv, two.get()));
-    problem_ptr empty(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_1d(0, 1, 1),
+    problem_ptr empty(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(tensor_create_1d(0, 1, 1)),
                                                       in.data(), out.data(), kind));
     ASSERT_EQ(static_cast<const rdft_problem *>(empty.get())->vecsz->rnk, RNK_MINFTY);
     EXPECT_FALSE(make(slv, empty.get()));
-    problem_ptr one(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(), in.data(),
+    problem_ptr one(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(tensor_create_0d()), in.data(),
                                                     out.data(), kind));
     EXPECT_TRUE(make(slv, one.get()));
     flags(PRUNE_POOR);

@@ -75,42 +75,42 @@ int q1_ok(const dft_twiddle_desc *d, const real *p, const real *partner, int ios
 
 }  // namespace
 
-int traits_n1fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
+bool traits_n1fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
                    int is, int os, int vl, int ivs, int ovs, const planner *plnr) {
   return n1_ok(d, ri, ii, ro, io, is, os, vl, ivs, ovs, plnr);
 }
 
-int traits_n1bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
+bool traits_n1bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
                    int is, int os, int vl, int ivs, int ovs, const planner *plnr) {
   return n1_ok(d, ii, ri, io, ro, is, os, vl, ivs, ovs, plnr);
 }
 
-int traits_n2fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
+bool traits_n2fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
                    int is, int os, int vl, int ivs, int ovs, const planner *plnr) {
   return n2_ok(d, ri, ii, ro, io, is, os, vl, ivs, ovs, plnr);
 }
 
-int traits_n2bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
+bool traits_n2bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
                    int is, int os, int vl, int ivs, int ovs, const planner *plnr) {
   return n2_ok(d, ii, ri, io, ro, is, os, vl, ivs, ovs, plnr);
 }
 
-int traits_t1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
+bool traits_t1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
                    int dist, const planner *plnr) {
   return t1_ok(d, rio, iio, ios, vs, m, dist, plnr);
 }
 
-int traits_t1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
+bool traits_t1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
                    int dist, const planner *plnr) {
   return t1_ok(d, iio, rio, ios, vs, m, dist, plnr);
 }
 
-int traits_q1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
+bool traits_q1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
                    int dist, const planner *plnr) {
   return q1_ok(d, rio, iio, ios, vs, m, dist, plnr);
 }
 
-int traits_q1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
+bool traits_q1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
                    int dist, const planner *plnr) {
   return q1_ok(d, iio, rio, ios, vs, m, dist, plnr);
 }
