@@ -5,12 +5,13 @@
 namespace VREK_NS {
 
 bool traits_n1_ok(const dft_direct_desc *d, const real *, const real *, const real *, const real *, int is,
-                 int os, int, int ivs, int ovs, const planner *) {
-  return codelet_fixed_ok(d->is, is) && codelet_fixed_ok(d->os, os) && codelet_fixed_ok(d->ivs, ivs) && codelet_fixed_ok(d->ovs, ovs);
+                  int os, int, int ivs, int ovs, const planner *) {
+  return codelet_fixed_ok(d->is, is) && codelet_fixed_ok(d->os, os) && codelet_fixed_ok(d->ivs, ivs) &&
+         codelet_fixed_ok(d->ovs, ovs);
 }
 
 bool traits_twiddle_ok(const dft_twiddle_desc *d, const real *, const real *, int ios, int vs, int, int dist,
-                      const planner *) {
+                       const planner *) {
   return codelet_fixed_ok(d->ios, ios) && codelet_fixed_ok(d->vs, vs) && codelet_fixed_ok(d->dist, dist);
 }
 

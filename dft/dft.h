@@ -28,12 +28,11 @@ struct dft_problem final : problem {
 };
 
 // The tensors are copied; the _consuming variants take the two handed over.
-problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii,
-                               real *ro, real *io);
-problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii,
-                                         real *ro, real *io);
+problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii, real *ro, real *io);
+problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro,
+                                         real *io);
 
-inline int problem_is_dft(const problem *p) { return p->kind == problem_kind::dft; }
+inline bool problem_is_dft(const problem *p) { return p->kind == problem_kind::dft; }
 
 // ri[k] = ii[k] = 0 for every input offset k of the tensor, the first
 // dimension outermost.  RNK_MINFTY zeroes nothing, rank 0 one element.

@@ -78,7 +78,7 @@ struct generic_plan final : dft_plan {
   }
 };
 
-int applicable(const problem *p_, const planner *plnr) {
+bool applicable(const problem *p_, const planner *plnr) {
   if (plnr->planner_flags & PRUNE_POOR) return 0;
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
@@ -93,9 +93,10 @@ int applicable(const problem *p_, const planner *plnr) {
 plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
   const tensor_dim &d = p->sz->dims[0];
   if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{m} * d.os)) return nullptr;
-  return planner_make_plan_consuming(plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                                       tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->ri,
-                                                       p->ii, p->ro, p->io));
+  return planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                         tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->ri, p->ii, p->ro,
+                                         p->io));
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // The description of the complex kind that the structural shapes of
-// kernel/structural.h are written over, as they see it:
-// four array pointers (input and output, real and imaginary parts), loops
-// that move the input pair by the input stride and the output pair by the
-// output stride, and elements of two reals.
+// kernel/structural.h are written over, as they see it: four array
+// pointers (input and output, real and imaginary parts), loops that move
+// the input pair by the input stride and the output pair by the output
+// stride, and elements of two reals.
 #ifndef VREK_DFT_KIND_DESC_H
 #define VREK_DFT_KIND_DESC_H
 

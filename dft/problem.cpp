@@ -31,8 +31,8 @@ void dft_problem::print(printer *p) const {
            address_alignment(ro), ptr_diff_reals(ii, ri), ptr_diff_reals(io, ro), sz, vecsz);
 }
 
-problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii,
-                               real *ro, real *io) {
+problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii, real *ro,
+                               real *io) {
   std::unique_ptr<dft_problem, problem_deleter> p(new dft_problem);
   misalign_join_same_array(ri, ro);
   misalign_join_same_array(ii, io);
@@ -45,8 +45,8 @@ problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, 
   return p;
 }
 
-problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii,
-                                         real *ro, real *io) {
+problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro,
+                                         real *io) {
   return dft_problem_create(sz.get(), vecsz.get(), ri, ii, ro, io);
 }
 

@@ -21,20 +21,20 @@ bool one_real_after(const real *a, const real *b) {
          reinterpret_cast<std::uintptr_t>(b) + sizeof(real);
 }
 
-int applicable_cpy1(const dft_problem *p) { return p->vecsz->rnk == 0; }
+bool applicable_cpy1(const dft_problem *p) { return p->vecsz->rnk == 0; }
 
-int applicable_vec(const dft_problem *p) { return p->vecsz->rnk == 1 && p->ro != p->ri; }
+bool applicable_vec(const dft_problem *p) { return p->vecsz->rnk == 1 && p->ro != p->ri; }
 
-int applicable_io1(const dft_problem *p) {
+bool applicable_io1(const dft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 1 && p->vecsz->dims[0].os == 1;
 }
 
-int applicable_io2r(const dft_problem *p) {
+bool applicable_io2r(const dft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 2 && p->vecsz->dims[0].os == 2 &&
          one_real_after(p->ii, p->ri) && one_real_after(p->io, p->ro);
 }
 
-int applicable_io2i(const dft_problem *p) {
+bool applicable_io2i(const dft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 2 && p->vecsz->dims[0].os == 2 &&
          one_real_after(p->ri, p->ii) && one_real_after(p->ro, p->io);
 }

@@ -14,7 +14,7 @@ struct vrank2_transpose_solver final : solver {
   plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
-int applicable(const problem *p_, const planner *plnr) {
+bool applicable(const problem *p_, const planner *plnr) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (p->ri != p->ro || p->sz->rnk != 0 || p->vecsz->rnk != 2) return 0;

@@ -20,8 +20,7 @@ namespace VREK_NS {
 // CONSERVE_MEMORY, and under PRUNE_POOR only in place and n within
 // max_buffer.
 template <class K>
-int buffered_applicable_basic(const buffered_solver *s, const typename K::problem *p,
-                              const planner *plnr) {
+bool buffered_applicable_basic(const buffered_solver *s, const typename K::problem *p, const planner *plnr) {
   if (plnr->planner_flags & NO_BUFFERING) return 0;
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk > 1 || p->sz->rnk != 1) return 0;
   const int n = p->sz->dims[0].n;
@@ -87,7 +86,7 @@ template <class K>
 struct buffered_copy_solver final : buffered_solver {
   using buffered_solver::buffered_solver;
 
-  int applicable(const typename K::problem *p, const planner *plnr) const {
+  bool applicable(const typename K::problem *p, const planner *plnr) const {
     if (!buffered_applicable_basic<K>(this, p, plnr)) return 0;
     const tensor_dim &d = p->sz->dims[0];
     int vl, ivs, ovs;

@@ -44,7 +44,7 @@ template <class K>
 struct indirect_solver final : solver {
   explicit indirect_solver(const indirect_variant *v) : adt(v) {}
 
-  int applicable(const typename K::problem *p, const planner *plnr) const {
+  bool applicable(const typename K::problem *p, const planner *plnr) const {
     if (!FINITE_RNK(p->vecsz->rnk) || p->sz->rnk <= 0) return 0;
     const bool ip = K::in_place(p);
     if (ip) {

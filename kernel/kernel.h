@@ -1,7 +1,8 @@
 // The records every part of the library is built on: problems, plans and
 // solvers as abstract classes whose virtual functions are their operations,
 // the owning handles through which they travel, the library allocator and
-// assertion, operation counts, and small integer helpers.  Tensors, the planner, printers and scanners, MD5 and the tables
+// assertion, operation counts, and small integer helpers.  Tensors, the
+// planner, printers and scanners, MD5, the tables and the codelet contract
 // have headers of their own beside this one.
 #ifndef VREK_KERNEL_KERNEL_H
 #define VREK_KERNEL_KERNEL_H

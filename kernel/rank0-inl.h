@@ -16,7 +16,7 @@ struct rank0_plan;
 template <class K>
 struct rank0_variant {
   void (*apply)(const rank0_plan<K> *pln, const typename K::arrays &a);
-  int (*applicable)(const typename K::problem *p);
+  bool (*applicable)(const typename K::problem *p);
   const char *name;
   // The copy run n times along a vector loop around it (turn i on the
   // arrays shifted by i steps), in an order of the variant's choosing; null

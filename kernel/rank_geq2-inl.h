@@ -45,7 +45,7 @@ template <class K>
 struct rank_geq2_solver final : sibling_solver {
   using sibling_solver::sibling_solver;
 
-  int applicable(const typename K::problem *p, const planner *plnr, int *split) const {
+  bool applicable(const typename K::problem *p, const planner *plnr, int *split) const {
     if (p->sz->rnk < 2) return 0;
     if (!sz_pick_split(this, p->sz, split)) return 0;
     if (!K::split_allowed(p, plnr)) return 0;

@@ -16,8 +16,8 @@ namespace VREK_NS {
 // in-place rule), and only the first sibling under FIRST_VECTOR_DIM_ONLY.
 // ordered: the turns run one after another in loop order, not at once.
 template <class K>
-int vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p,
-                        const planner *plnr, int *d, bool ordered = false) {
+bool vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p, const planner *plnr, int *d,
+                         bool ordered = false) {
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk <= 0) return 0;
   const bool ip = K::in_place(p);
   if (!vecsz_pick_dim(s, p->vecsz, !ip, d)) return 0;

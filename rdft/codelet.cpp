@@ -5,25 +5,26 @@
 namespace VREK_NS {
 
 bool traits_twiddle_ok(const rdft_twiddle_desc *d, const real *, const real *, int ios, int vs, int, int dist,
-                      const planner *) {
+                       const planner *) {
   return codelet_fixed_ok(d->ios, ios) && codelet_fixed_ok(d->vs, vs) && codelet_fixed_ok(d->dist, dist);
 }
 
 bool traits_r2hc_ok(const r2hc_direct_desc *d, const real *, const real *, const real *, int is, int ros,
-                   int ios, int, int ivs, int ovs) {
-  return codelet_fixed_ok(d->is, is) && codelet_fixed_ok(d->ros, ros) && codelet_fixed_ok(d->ios, ios) && codelet_fixed_ok(d->ivs, ivs) &&
-         codelet_fixed_ok(d->ovs, ovs);
+                    int ios, int, int ivs, int ovs) {
+  return codelet_fixed_ok(d->is, is) && codelet_fixed_ok(d->ros, ros) && codelet_fixed_ok(d->ios, ios) &&
+         codelet_fixed_ok(d->ivs, ivs) && codelet_fixed_ok(d->ovs, ovs);
 }
 
 bool traits_hc2r_ok(const hc2r_direct_desc *d, const real *, const real *, const real *, int ris, int iis,
-                   int os, int, int ivs, int ovs) {
-  return codelet_fixed_ok(d->ris, ris) && codelet_fixed_ok(d->iis, iis) && codelet_fixed_ok(d->os, os) && codelet_fixed_ok(d->ivs, ivs) &&
-         codelet_fixed_ok(d->ovs, ovs);
+                    int os, int, int ivs, int ovs) {
+  return codelet_fixed_ok(d->ris, ris) && codelet_fixed_ok(d->iis, iis) && codelet_fixed_ok(d->os, os) &&
+         codelet_fixed_ok(d->ivs, ivs) && codelet_fixed_ok(d->ovs, ovs);
 }
 
 bool traits_r2r_ok(const r2r_direct_desc *d, const real *, const real *, int is, int os, int, int ivs,
-                  int ovs) {
-  return codelet_fixed_ok(d->is, is) && codelet_fixed_ok(d->os, os) && codelet_fixed_ok(d->ivs, ivs) && codelet_fixed_ok(d->ovs, ovs);
+                   int ovs) {
+  return codelet_fixed_ok(d->is, is) && codelet_fixed_ok(d->os, os) && codelet_fixed_ok(d->ivs, ivs) &&
+         codelet_fixed_ok(d->ovs, ovs);
 }
 
 const r2hc_direct_traits r2hc_traits = {traits_r2hc_ok, R2HC, 1};

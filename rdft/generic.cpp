@@ -188,10 +188,12 @@ plan_ptr generic_solver::make_plan(const problem *p_, planner *plnr) const {
   const bool dit = kind < HC2R;
 
   plan_ptr cld = planner_make_plan_consuming(
-      plnr, dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                                  tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
-                : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                                  tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O, kind));
+      plnr,
+      dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                            tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
+          : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O,
+                                            kind));
   if (!cld) return nullptr;
 
   plan_handle<generic_plan> pln;

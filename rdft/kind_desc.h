@@ -1,8 +1,8 @@
 // The descriptions of the real-data kinds that the structural shapes of
-// kernel/structural.h are written over, as they see them.  rdft: an input and an output array of reals, loops that move the
-// input by the input stride and the output by the output stride, one rdft
-// kind per transform dimension that every child carries for its own
-// dimensions.  rdft2: the real array and the two parts of the complex one,
+// kernel/structural.h are written over, as they see them.  rdft: an input
+// and an output array of reals, loops that move the input by the input
+// stride and the output by the output stride, one rdft kind per transform
+// dimension that every child carries for its own dimensions.  rdft2: the real array and the two parts of the complex one,
 // loops that move the real side and the complex side by their own strides,
 // and a rank split whose second child is a complex transform.
 #ifndef VREK_RDFT_KIND_DESC_H

@@ -116,8 +116,7 @@ problem_ptr rdft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real 
   return rdft_problem_create(sz.get(), vecsz.get(), I, O, kind);
 }
 
-problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                                  rdft_kind kind) {
+problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O, rdft_kind kind) {
   VREK_ASSERT(sz->rnk <= 1);
   return rdft_problem_create(sz, vecsz, I, O, &kind);
 }

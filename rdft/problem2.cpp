@@ -52,8 +52,8 @@ void rdft2_problem::print(printer *p) const {
            ptr_diff_reals(iio, r), static_cast<int>(kind), sz, vecsz);
 }
 
-problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
-                                 real *iio, rdft_kind kind) {
+problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio, real *iio,
+                                 rdft_kind kind) {
   VREK_ASSERT(FINITE_RNK(sz->rnk));
   misalign_join_same_array(r, rio);
   misalign_join_same_array(r, iio);
@@ -79,8 +79,8 @@ problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r,
   return p;
 }
 
-problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio,
-                                           real *iio, rdft_kind kind) {
+problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio, real *iio,
+                                           rdft_kind kind) {
   return rdft2_problem_create(sz.get(), vecsz.get(), r, rio, iio, kind);
 }
 
@@ -111,7 +111,7 @@ int rdft2_tensor_max_index(const tensor *sz, rdft_kind kind) {
   return static_cast<int>(sum);
 }
 
-int rdft2_inplace_strides(const rdft2_problem *p, int vdim) {
+bool rdft2_inplace_strides(const rdft2_problem *p, int vdim) {
   const tensor *sz = p->sz, *vecsz = p->vecsz;
   for (int i = 0; i + 1 < sz->rnk; ++i)
     if (sz->dims[i].is != sz->dims[i].os) return 0;

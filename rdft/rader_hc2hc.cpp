@@ -202,14 +202,16 @@ bool applicable(const rader_hc2hc_solver *slv, const problem *p_, const planner 
 // The first-column and dft children and the fields and counts of one
 // column pair; false when a child gets no plan.
 bool make_common(rader_hc2hc_plan *pln, planner *plnr, int r, real *A, int block, rdft_kind kind) {
-  plan_ptr first = planner_make_plan_consuming(plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(r, block, block)),
-                                                                    tensor_ptr(tensor_create_0d()), A, A, kind));
+  plan_ptr first = planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(r, block, block)),
+                                            tensor_ptr(tensor_create_0d()), A, A, kind));
   if (!first) return false;
 
   const kernel_array<real> buffer(kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1)));
   real *b = buffer.get();
-  plan_ptr dft = planner_make_plan_consuming(plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(r - 1, 2, 2)),
-                                                               tensor_ptr(tensor_create_0d()), b, b + 1, b, b + 1));
+  plan_ptr dft = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(r - 1, 2, 2)),
+                                         tensor_ptr(tensor_create_0d()), b, b + 1, b, b + 1));
   if (!dft) return false;
 
   op_counts_add(&dft->ops, &dft->ops, &pln->ops);
@@ -240,10 +242,12 @@ plan_ptr rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   // dit: sub-transform k of x[r t + k] into halfcomplex block k of O;
   // dif: halfcomplex block k of I into x[r t + k].
   plan_ptr main = planner_make_plan_consuming(
-      plnr, dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                                  tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
-                : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                                  tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O, kind));
+      plnr,
+      dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                            tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
+          : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O,
+                                            kind));
   if (!main) return nullptr;
 
   const int s = dit ? d.os : d.is;

@@ -13,11 +13,11 @@ namespace {
 using rank0 = rank0_plan<rdft_kind_desc>;
 using arrays = rdft_kind_desc::arrays;
 
-int applicable_cpy1(const rdft_problem *p) { return p->vecsz->rnk == 0; }
+bool applicable_cpy1(const rdft_problem *p) { return p->vecsz->rnk == 0; }
 
-int applicable_vec(const rdft_problem *p) { return p->vecsz->rnk == 1 && p->O != p->I; }
+bool applicable_vec(const rdft_problem *p) { return p->vecsz->rnk == 1 && p->O != p->I; }
 
-int applicable_io1(const rdft_problem *p) {
+bool applicable_io1(const rdft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 1 && p->vecsz->dims[0].os == 1;
 }
 

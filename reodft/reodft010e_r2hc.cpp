@@ -202,10 +202,14 @@ struct rodft10_plan final : reodft010e_plan {
 
 plan_handle<reodft010e_plan> plan_for(rdft_kind kind) {
   switch (kind) {
-    case REDFT01: return plan_create<redft01_plan>();
-    case REDFT10: return plan_create<redft10_plan>();
-    case RODFT01: return plan_create<rodft01_plan>();
-    case RODFT10: return plan_create<rodft10_plan>();
+    case REDFT01:
+      return plan_create<redft01_plan>();
+    case REDFT10:
+      return plan_create<redft10_plan>();
+    case RODFT01:
+      return plan_create<rodft01_plan>();
+    case RODFT10:
+      return plan_create<rodft10_plan>();
     default: return nullptr;
   }
 }

@@ -28,7 +28,9 @@ class Planner : public ::testing::Test {
   void TearDown() override { planner_destroy(plnr); }
 
   stub_solver *add(int tag) { return add_solver(plnr, tag, &lg); }
-  plan *make(int id) { return planner_make_plan_consuming(plnr, problem_ptr(new stub_problem(id))).release(); }
+  plan *make(int id) {
+    return planner_make_plan_consuming(plnr, problem_ptr(new stub_problem(id))).release();
+  }
   problem_signature sig(int id) {
     stub_problem p(id);
     return planner_signature(plnr, &p);

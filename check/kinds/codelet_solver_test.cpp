@@ -253,7 +253,9 @@ struct DirectSolver : PlannerFixture {
   problem *make(int n, tensor *vecsz, bool in_place) {
     real *ri = buf.data(), *ii = buf.data() + 1000;
     real *ro = in_place ? ri : buf.data() + 2000, *io = in_place ? ii : buf.data() + 3000;
-    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz), ri, ii, ro, io).release();
+    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz), ri, ii, ro,
+                                        io)
+        .release();
   }
   std::string printed(const plan *p) {
     std::string s;

@@ -160,7 +160,8 @@ TEST_F(Buffered, PlansLoopsWhoseBatchStrideExceedsAnInt) {
   const int vs = 1 << 30;
   tensor *sz = tensor_create_1d(64, 2, 6), *vecsz = tensor_create_1d(3, vs, vs);
   alignas(16) static real base[4];
-  problem *p = dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), base, base + 1, base, base + 1).release();
+  problem *p = dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), base, base + 1, base, base + 1)
+                   .release();
   plnr->planner_flags = ESTIMATE;
   plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr).release();
   problem_destroy(p);

@@ -136,8 +136,8 @@ struct instance {
   }
 
   problem *make_problem() {
-    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(),
-                              io()).release();
+    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(), io())
+        .release();
   }
   // Tensors handed to the non-consuming constructor, freed after it copied them.
   tensor *make_tensor_kept(const std::vector<tensor_dim> &d) {
@@ -206,7 +206,9 @@ inline problem *placeholder_problem(const std::vector<tensor_dim> &sz,
   real *ri, *ii, *ro, *io;
   complex_array_split(-1, in, &ri, &ii);
   complex_array_split(-1, out, &ro, &io);
-  return dft_problem_create_consuming(tensor_ptr(make_tensor(sz)), tensor_ptr(make_tensor(vecsz)), ri, ii, ro, io).release();
+  return dft_problem_create_consuming(tensor_ptr(make_tensor(sz)), tensor_ptr(make_tensor(vecsz)), ri, ii, ro,
+                                      io)
+      .release();
 }
 
 // Runs a plan on an instance: wake, solve, sleep.

@@ -226,8 +226,7 @@ const real *mock_codelet(real *, real *, const real *W, const int *, int m, int 
   return W + 2 * m;
 }
 
-bool mock_test(const dft_twiddle_desc *, const real *, const real *, int, int, int m, int,
-              const planner *) {
+bool mock_test(const dft_twiddle_desc *, const real *, const real *, int, int, int m, int, const planner *) {
   tested_m.push_back(m);
   return 1;
 }

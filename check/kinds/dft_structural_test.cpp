@@ -223,7 +223,8 @@ TEST_F(Structural, InPlaceLoopsAroundUnequalStrides) {
   for (auto &c : cases) {
     instance inst(c.l);
     problem *p = inst.make_problem();
-    EXPECT_EQ(dft_kind_desc::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false), c.at_once) << c.why;
+    EXPECT_EQ(dft_kind_desc::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false), c.at_once)
+        << c.why;
     problem_destroy(p);
     plan *pln = make(VRANK_GEQ1, 0, inst);
     EXPECT_EQ(pln != nullptr, c.ordered) << c.why << ": " << print_plan(pln);

@@ -131,7 +131,9 @@ struct arrays {
   real *O() { return (in_place ? in.data() : out.data()) + base_out; }
 
   problem *make(rdft_kind kind) {
-    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(tensor_create_0d()), I(), O(), kind).release();
+    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)),
+                                           tensor_ptr(tensor_create_0d()), I(), O(), kind)
+        .release();
   }
 
   std::vector<ld> input() const { return std::vector<ld>(x0.begin(), x0.end()); }

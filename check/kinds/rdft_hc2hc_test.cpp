@@ -76,8 +76,10 @@ struct loop_solver final : solver {
     if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk < 1) return nullptr;
     if (p->I == p->O && !tensor_inplace_strides2(p->sz, p->vecsz)) return nullptr;
     const tensor_dim d = p->vecsz->dims[0];
-    plan_ptr c = planner_make_plan_consuming(plnr, rdft_problem_create_consuming(tensor_ptr(tensor_copy(p->sz)), tensor_ptr(tensor_copy_except(p->vecsz, 0)),
-                                                                p->I, p->O, p->kind));
+    plan_ptr c = planner_make_plan_consuming(
+        plnr,
+        rdft_problem_create_consuming(tensor_ptr(tensor_copy(p->sz)),
+                                      tensor_ptr(tensor_copy_except(p->vecsz, 0)), p->I, p->O, p->kind));
     if (!c) return nullptr;
     loop_plan *pln = new loop_plan;
     pln->cld = plan_cast<rdft_plan>(std::move(c));
@@ -143,7 +145,8 @@ struct copy_solver final : solver {
     pln->size = std::size_t(hi - lo + 1);
     real *scratch = kernel_new_array<real>(pln->size);
     plnr->problem_flags |= DESTROY_INPUT;
-    plan_ptr c = planner_make_plan_consuming(plnr, rdft_problem_create(p->sz, p->vecsz, scratch - lo, p->O, p->kind));
+    plan_ptr c =
+        planner_make_plan_consuming(plnr, rdft_problem_create(p->sz, p->vecsz, scratch - lo, p->O, p->kind));
     kernel_free(scratch);
     if (!c) {
       plan_destroy(pln);
@@ -221,7 +224,9 @@ struct Data {
   problem *make_problem() {
     tensor *loops = tensor_create(int(s.loops.size()));
     for (std::size_t i = 0; i < s.loops.size(); ++i) loops->dims[i] = s.loops[i];
-    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)), tensor_ptr(loops), I(), O(), kind).release();
+    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)), tensor_ptr(loops),
+                                           I(), O(), kind)
+        .release();
   }
 
   // Back to the state as filled (planning by measurement runs plans here).
@@ -606,7 +611,8 @@ TEST_F(Hc2hc, StridesBeyondIntAreRefused) {
     flags(DESTROY_INPUT);
     // Planned only, never run: the arrays are placeholders.
     real *I = x.data(), *O = reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(x.data()) + 64);
-    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(64, c.is, c.os)), tensor_ptr(tensor_create_0d()), I, O, c.kind));
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(64, c.is, c.os)),
+                                                  tensor_ptr(tensor_create_0d()), I, O, c.kind));
     plan_ptr pln(step(c.codelet, c.id)->make_plan(p.get(), plnr));
     EXPECT_EQ(bool(pln), c.planned) << c.codelet << " " << c.id << " " << c.is << " " << c.os;
   }
