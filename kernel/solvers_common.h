@@ -27,7 +27,7 @@ struct sibling_solver : solver {
 // Picks a dimension of t for preference k: k > 0 the k-th usable dimension
 // from the first, k < 0 the (-k)-th usable one from the last, k = 0 the
 // dimension rank/2 - 1 (ranks of 2 and more only).  A dimension is usable
-// when oop is nonzero or its strides are equal.  Refuses (0) also when a
+// when oop is nonzero or its strides are equal.  Refuses also when a
 // sibling before k in sibling_dims would pick the same dimension, so of two
 // siblings making the same choice only the earlier applies.
 bool tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t, int oop, int *dim);
