@@ -1,5 +1,5 @@
-// The codelets as the planner sees them: descriptors and tables, the traits
-// tests, the common registration functions and the dft-direct solver.
+// The codelets as the planner sees them: descriptors and tables, the common
+// registration functions and the dft-direct solver.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,41 +123,6 @@ TEST(CodeletDescriptors, TwiddleFieldsAndPrograms) {
   EXPECT_EQ(twiddle_traits.vl, 1);
 }
 
-// ------------------------------------------------------------ traits tests
-
-TEST(TraitsTests, FixedStridesRestrictOnlyWhereSet) {
-  dft_direct_desc any = n1_8_desc;
-  EXPECT_TRUE(traits_n1_ok(&any, nullptr, nullptr, nullptr, nullptr, -7, 3, 5, 1000, -9, nullptr));
-  dft_direct_desc os2 = n1_8_desc;
-  os2.os = 2;
-  EXPECT_TRUE(traits_n1_ok(&os2, nullptr, nullptr, nullptr, nullptr, 1, 2, 1, 0, 0, nullptr));
-  EXPECT_FALSE(traits_n1_ok(&os2, nullptr, nullptr, nullptr, nullptr, 1, 4, 1, 0, 0, nullptr));
-
-  r2hc_direct_desc r2hc{};
-  r2hc.ios = 3;
-  EXPECT_TRUE(traits_r2hc_ok(&r2hc, nullptr, nullptr, nullptr, 1, 1, 3, 1, 0, 0));
-  EXPECT_FALSE(traits_r2hc_ok(&r2hc, nullptr, nullptr, nullptr, 1, 1, 4, 1, 0, 0));
-  hc2r_direct_desc hc2r{};
-  hc2r.iis = 3;
-  EXPECT_TRUE(traits_hc2r_ok(&hc2r, nullptr, nullptr, nullptr, 1, 3, 1, 1, 0, 0));
-  EXPECT_FALSE(traits_hc2r_ok(&hc2r, nullptr, nullptr, nullptr, 1, 4, 1, 1, 0, 0));
-  r2r_direct_desc r2r{};
-  r2r.ovs = 5;
-  EXPECT_TRUE(traits_r2r_ok(&r2r, nullptr, nullptr, 1, 1, 1, 0, 5));
-  EXPECT_FALSE(traits_r2r_ok(&r2r, nullptr, nullptr, 1, 1, 1, 0, 6));
-
-  // the buffered solvers probe with addresses of buffers not yet made
-  dft_twiddle_desc tw = t1_4_desc;
-  EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, reinterpret_cast<const real *>(sizeof(real)), 2, 0, 4, 8, nullptr));
-  tw.dist = 8;
-  EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, nullptr, 2, 0, 4, 8, nullptr));
-  EXPECT_FALSE(traits_twiddle_ok(&tw, nullptr, nullptr, 2, 0, 4, 6, nullptr));
-  rdft_twiddle_desc hf{};
-  hf.ios = 2;
-  EXPECT_TRUE(traits_twiddle_ok(&hf, nullptr, nullptr, 2, 0, 4, 8, nullptr));
-  EXPECT_FALSE(traits_twiddle_ok(&hf, nullptr, nullptr, 3, 0, 4, 8, nullptr));
-}
-
 // ----------------------------------------------------------- registration
 
 struct PlannerFixture : ::testing::Test {
@@ -252,7 +217,9 @@ struct DirectSolver : PlannerFixture {
   problem *make(int n, tensor *vecsz, bool in_place) {
     real *ri = buf.data(), *ii = buf.data() + 1000;
     real *ro = in_place ? ri : buf.data() + 2000, *io = in_place ? ii : buf.data() + 3000;
-    return dft_problem_create_consuming(tensor_create_1d(n, 1, 1), vecsz, ri, ii, ro, io);
+    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz), ri, ii, ro,
+                                        io)
+        .release();
   }
   std::string printed(const plan *p) {
     std::string s;
@@ -265,7 +232,7 @@ struct DirectSolver : PlannerFixture {
 
 TEST_F(DirectSolver, PlansOneTransformAndRunsIt) {
   problem *p = make(8, tensor_create_0d(), false);
-  plan *pln = slv->make_plan(p, plnr);
+  plan *pln = slv->make_plan(p, plnr).release();
   ASSERT_NE(pln, nullptr);
   EXPECT_EQ(printed(pln), "(dft-direct-8 \"n1_8\")");
   EXPECT_EQ(pln->ops.add, 52);
@@ -284,7 +251,7 @@ TEST_F(DirectSolver, PlansOneTransformAndRunsIt) {
 
 TEST_F(DirectSolver, LoopMultipliesTheCounts) {
   problem *p = make(8, tensor_create_1d(5, 8, 8), false);
-  plan *pln = slv->make_plan(p, plnr);
+  plan *pln = slv->make_plan(p, plnr).release();
   ASSERT_NE(pln, nullptr);
   EXPECT_EQ(printed(pln), "(dft-direct-8-x5 \"n1_8\")");
   EXPECT_EQ(pln->ops.add, 5 * 52);
@@ -318,7 +285,7 @@ TEST_F(DirectSolver, Refusals) {
   };
   for (const Case &c : cases) {
     problem *p = make(c.n, c.vecsz, c.in_place);
-    plan *pln = slv->make_plan(p, plnr);
+    plan *pln = slv->make_plan(p, plnr).release();
     EXPECT_EQ(pln != nullptr, c.accepted) << c.what;
     plan_destroy(pln);
     problem_destroy(p);

@@ -56,7 +56,7 @@ TEST(ThreadedCooleyTukey, HooksRegisterAThreadedTwin) {
     plnr->planner_flags = ESTIMATE;
     plnr->nthr = nthr;
     problem *p = inst.make_problem();
-    plan *pln = thr->make_plan(p, plnr);
+    plan *pln = thr->make_plan(p, plnr).release();
     problem_destroy(p);
     if (nthr == 1) {
       EXPECT_EQ(pln, nullptr) << "one thread: the plain step serves";
@@ -94,7 +94,7 @@ std::vector<real> output_of(planner *plnr, const char *name, int id, int nthr, c
   plnr->problem_flags = 0;
   plnr->nthr = nthr;
   const solver *s = find_solver(plnr, name, id);
-  plan *pln = s ? s->make_plan(p, plnr) : nullptr;
+  plan *pln = s ? s->make_plan(p, plnr).release() : nullptr;
   problem_destroy(p);
   if (!pln) return {};
   *printed = print_plan(pln);
@@ -176,7 +176,7 @@ struct halfcomplex_planner {
     plnr->problem_flags = problem_flags;
     plnr->nthr = nthr;
     const solver *s = find_solver(plnr, (std::string(VREK_XSTR(codelet_)) + codelet).c_str(), id);
-    plan *pln = s ? s->make_plan(p.get(), plnr) : nullptr;
+    plan *pln = s ? s->make_plan(p.get(), plnr).release() : nullptr;
     if (pln) {
       plan_awake(pln, 1);
       pln->solve(p.get());
