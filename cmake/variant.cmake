@@ -1,10 +1,10 @@
 # vrek_add_variant(NAME SINGLE 0|1 ISA sse2|sse|none)
 #
 # One variant of the library and everything built on it: an archive
-# vrek-NAME-LAYER of each layer (VREK_LAYERS, their sources in
-# VREK_LAYER_SOURCES, VREK_LAYER_VECTOR_SOURCES and the generated
-# VREK_LAYER_GENERATED_*_SOURCES), the static library vrek-NAME of all of
-# them, the program bench-NAME, the unit tests of each layer
+# vrek-NAME-LAYER of each layer of VREK_LAYERS (its sources in
+# VREK_<layer>_SOURCES, VREK_<layer>_VECTOR_SOURCES and the generated
+# VREK_<layer>_GENERATED_<set>_SOURCES), the static library vrek-NAME of
+# the objects of all of them, the program bench-NAME, the unit tests of each layer
 # check-NAME-LAYER and the micro-benchmarks benchmark-NAME.  SINGLE selects
 # single precision; ISA the vector instruction set, none for a scalar build.
 # The vector sources (hand-written and generated) join a layer only in a
