@@ -7,7 +7,7 @@
 set(VREK_SWEEP_CASES 300 CACHE STRING "Random problems the sweep verifies in each program")
 
 add_executable(vrek-sweep ${CMAKE_CURRENT_LIST_DIR}/sweep.cpp)
-set_target_properties(vrek-sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_target_properties(vrek-sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 foreach(v ${VREK_VARIANTS})
   if(NOT TARGET bench-${v})
