@@ -1,14 +1,15 @@
-# vrek_add_variant(NAME SINGLE 0|1 ISA sse2|sse|none
+# vrek_add_variant(NAME SINGLE 0|1 ISA name|none
 #                  SCALAR_SOURCES files... VECTOR_SOURCES files...)
 #
 # One variant of the library and everything built on it: the static library
 # vrek-NAME, the program bench-NAME (once the harness exists), the unit tests
 # check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
-# precision; ISA the vector instruction set, none for a scalar build.  The
-# scalar sources make the library; the vector sources (hand-written and
-# generated) join it only in a vector build, compiled as an object library
-# of their own so that the instruction-set flag (-msse2, -msse) stays
-# private to them.
+# precision; ISA the vector instruction set, one of VREK_ISAS (the
+# generator's target table), none for a scalar build.  Its sources see
+# VREK_ISA set to the set's macro.  The scalar sources make the library;
+# the vector sources (hand-written and generated) join it only in a vector
+# build, compiled as an object library of their own so that the set's
+# compiler flag (-msse2, -msse) stays private to them.
 function(vrek_add_variant name)
   cmake_parse_arguments(V "" "SINGLE;ISA" "SCALAR_SOURCES;VECTOR_SOURCES" ${ARGN})
   set(simd 0)
@@ -16,6 +17,9 @@ function(vrek_add_variant name)
     set(simd 1)
   endif()
   set(defs VREK_SINGLE=${V_SINGLE} VREK_SIMD=${simd})
+  if(simd)
+    list(APPEND defs VREK_ISA=${VREK_ISA_${V_ISA}_MACRO})
+  endif()
 
   set(lib vrek-${name})
   add_library(${lib} STATIC ${V_SCALAR_SOURCES})
@@ -32,7 +36,7 @@ function(vrek_add_variant name)
     target_compile_definitions(${lib}-vector PRIVATE ${defs})
     target_include_directories(${lib}-vector PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${lib}-vector PRIVATE Threads::Threads)
-    target_compile_options(${lib}-vector PRIVATE -m${V_ISA})
+    target_compile_options(${lib}-vector PRIVATE ${VREK_ISA_${V_ISA}_FLAG})
     if(TARGET vrek-generated)
       add_dependencies(${lib}-vector vrek-generated)
     endif()

@@ -1,10 +1,9 @@
 // The steps of the vector availability check that do not depend on the
 // instruction set: the processor feature query, the trial of one
 // instruction under a SIGILL handler, and the run-once logic that joins
-// them.  have_simd_sse2 and have_simd_sse (simd/sse2, simd/sse) are these
-// with their own feature bit and trial instruction; the steps are open
-// here so that tests can run them with a fake feature word and a trial
-// that traps.
+// them.  have_simd (simd/simd.cpp) is these with the feature bit and the
+// trial instruction of the build's vocabulary; the steps are open here so
+// that tests can run them with a fake feature word and a trial that traps.
 #ifndef VREK_SIMD_CHECK_H
 #define VREK_SIMD_CHECK_H
 
@@ -35,6 +34,12 @@ int sigill_probe(void (*trial)());
 // bit `bit`, runs probe() only when the bit is set, and caches and
 // returns the answer: 1 when the bit is set and probe() returned nonzero.
 int simd_check(simd_check_state *state, std::uint32_t (*feature_word)(), int bit, int (*probe)());
+
+// The line that the check's assertion on the sign mask reports, in both
+// modules.  The assertion's text is fixed, module and line included, and
+// callers match it; so this is not the line of the call in the source,
+// and it must not follow that line when the file changes.
+constexpr int sign_mask_assertion_line = 82;
 
 }  // namespace VREK_NS
 
