@@ -40,7 +40,9 @@ mapped_flags map_flags(unsigned public_flags);
 void planner_map_flags(planner *plnr, unsigned public_flags);
 
 // Plans the problem with the global planner; takes ownership of the problem
-// in every case.  Null when no plan exists.
+// in every case.  Null when no plan exists, and (before planning) when a
+// transform problem has a null array and the flags would have candidates
+// timed on the arrays.
 public_plan *public_plan_create(problem *prb, int flags);
 
 // The standard configuration of a new planner: the complex, the real-data

@@ -1,6 +1,7 @@
 // The public calls that use a plan or the planner after planning: execute,
 // print, operation counts, wisdom through stdio streams, and the threads
-// interface.
+// interface.  A null plan or stream is a caller's mistake that does
+// nothing: no call reads through it.
 #include "api/api.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
@@ -18,9 +19,12 @@ using namespace VREK_NS;
 
 extern "C" {
 
-void VREK_X(execute)(const VREK_X(plan_s) *p) { p->pln->solve(p->prb); }
+void VREK_X(execute)(const VREK_X(plan_s) *p) {
+  if (p) p->pln->solve(p->prb);
+}
 
 void VREK_X(fprint_plan)(const VREK_X(plan_s) *p, FILE *f) {
+  if (!p || !f) return;
   printer *prt = printer_create_file(f);
   p->pln->print(prt);
   printer_destroy(prt);
@@ -28,21 +32,26 @@ void VREK_X(fprint_plan)(const VREK_X(plan_s) *p, FILE *f) {
 
 void VREK_X(print_plan)(const VREK_X(plan_s) *p) { VREK_X(fprint_plan)(p, stdout); }
 
+// No plan counts nothing; a null destination is skipped.
 void VREK_X(flops)(const VREK_X(plan_s) *p, double *add, double *mul, double *fma) {
-  *add = p->pln->ops.add;
-  *mul = p->pln->ops.mul;
-  *fma = p->pln->ops.fma;
+  const op_counts none{};
+  const op_counts &ops = p ? p->pln->ops : none;
+  if (add) *add = ops.add;
+  if (mul) *mul = ops.mul;
+  if (fma) *fma = ops.fma;
 }
 
 void VREK_X(forget_wisdom)(void) { planner_forget(global_planner(), 1); }
 
 void VREK_X(export_wisdom_to_file)(FILE *f) {
+  if (!f) return;
   printer *prt = printer_create_file(f);
   planner_export_wisdom(global_planner(), prt);
   printer_destroy(prt);
 }
 
 int VREK_X(import_wisdom_from_file)(FILE *f) {
+  if (!f) return 0;
   scanner *sc = scanner_create_file(f);
   int ok = planner_import_wisdom(global_planner(), sc);
   scanner_destroy(sc);

@@ -3,8 +3,10 @@
 // planner gets from the kinds.  The planner is a plain pointer without a
 // lock: the public calls must come from one thread at a time.
 #include "api/api.h"
+#include "dft/dft.h"
 #include "dft/solvers.h"
 #include "kernel/planner.h"
+#include "kernel/tensor.h"
 #include "rdft/rdft.h"
 #include "reodft/reodft.h"
 
@@ -12,6 +14,33 @@ namespace VREK_NS {
 namespace {
 
 planner *the_planner = nullptr;
+
+bool is_null(real *a) { return misalign_unmark(a) == nullptr; }
+
+// Whether one of the arrays of a transform problem is null.  Every array
+// the caller hands over reaches the problem unchanged in at least one
+// pointer (an interleaved complex array as its real or its imaginary part,
+// by the sign), so a null array leaves a null pointer once the marks are
+// cleared.
+bool names_null_array(const problem *prb) {
+  switch (prb->kind) {
+    case problem_kind::dft: {
+      const dft_problem *p = static_cast<const dft_problem *>(prb);
+      return is_null(p->ri) || is_null(p->ii) || is_null(p->ro) || is_null(p->io);
+    }
+    case problem_kind::rdft: {
+      const rdft_problem *p = static_cast<const rdft_problem *>(prb);
+      return is_null(p->I) || is_null(p->O);
+    }
+    case problem_kind::rdft2: {
+      const rdft2_problem *p = static_cast<const rdft2_problem *>(prb);
+      return is_null(p->r) || is_null(p->rio) || is_null(p->iio);
+    }
+    case problem_kind::other:
+      break;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -43,6 +72,15 @@ void planner_map_flags(planner *plnr, unsigned public_flags) {
 }
 
 public_plan *public_plan_create(problem *prb, int flags) {
+  // Unless costs come from operation counts alone, the search zeroes the
+  // input and runs candidate plans on the arrays: null ones get no plan,
+  // before the planner is touched.  Estimating never reads or writes them.
+  if (!(map_flags(static_cast<unsigned>(flags)).planner_flags & ESTIMATE) &&
+      names_null_array(prb)) {
+    problem_destroy(prb);
+    return nullptr;
+  }
+
   planner *plnr = global_planner();
   planner_map_flags(plnr, static_cast<unsigned>(flags));
 

@@ -2,7 +2,7 @@
 #                  SCALAR_SOURCES files... VECTOR_SOURCES files...)
 #
 # One variant of the library and everything built on it: the static library
-# vrek-NAME, the program bench-NAME (once the harness exists), the unit tests
+# vrek-NAME, the program bench-NAME, the unit tests
 # check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
 # precision; ISA the vector instruction set, one of VREK_ISAS (the
 # generator's target table), none for a scalar build.  Its sources see
@@ -53,7 +53,7 @@ function(vrek_add_variant name)
     set(harness korrin2-${name})
     add_library(${harness} STATIC ${harness_sources})
     target_link_libraries(${harness} PUBLIC ${lib})
-    # bench reports the compiler and the flags this variant is built with
+    # bench reports the real compiler and flags of this variant, no fixed text
     # (the machine's paths left out).
     get_filename_component(cc_name ${CMAKE_CXX_COMPILER} NAME)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -183,8 +183,12 @@ const std::vector<Row> &rows() {
 Manifest manifest() { return {rows(), tables()}; }
 
 const std::map<std::string, std::string> &count_waivers() {
-  // The shifted real-to-halfcomplex members of odd composite size: their
-  // networks do less than the tabled counts, which the descriptors keep.
+  // The shifted real-to-halfcomplex members of sizes 9, 12 and 15: their
+  // networks do less than the tabled counts.  Their descriptors keep the
+  // tabled counts all the same: the planner estimates from the descriptors,
+  // so the plans it picks by estimate and the counts it reports of a plan
+  // stay what every build has had, while a network that did the extra work
+  // only to meet the table would be slower for nothing.
   static const std::map<std::string, std::string> w = {
       {"r2hcII_9",
        "Cooley-Tukey 3 x 3 with two twiddles counts 22/8/10; the tabled 25/13/17 is that of a network "
@@ -193,8 +197,10 @@ const std::map<std::string, std::string> &count_waivers() {
        "the rotations of the odd b take the size-3 constants and share their sums: 38/8/4, one "
        "addition less than the tabled 39/8/4"},
       {"r2hcII_15",
-       "the plain 15-point network of r2hc_15 on the alternated points counts 50/11/14; the tabled "
-       "54/15/18 is that of a network with 8 additions and 8 multiplications more"},
+       "the prime-factor split into 3 and 5 on the constants of sizes 3 and 5, none a product of them "
+       "(five shifted 3-point steps, then a shifted 5-point step over their real values and one over "
+       "their complex values), counts 48/16/16; the tabled 54/15/18 is 8 additions and 1 multiplication "
+       "more than that network needs"},
   };
   return w;
 }

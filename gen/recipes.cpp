@@ -257,17 +257,20 @@ HalfSpectrum r2hc_13(const std::vector<V> &x) {
   three(-d[3], d[1], d[5], &t1d, &u1d, &b1d);
   V c0 = half_sqrt3 * b0d, c1 = half_sqrt3 * b1d;
   Cx in[3] = {{t0d, t1d}, {u0d - c1, c0 + u1d}, {u0d + c1, u1d - c0}};
+  // g[1] and g[2] enter at half their weight (the parts of B_5 and B_1, the
+  // kernel's twelfths), which the inverse 3-point transform takes back
   Cx g[3];
   for (int k3 = 0; k3 < 3; ++k3) {
     auto k = shat(k3);
-    g[k3] = times_const(in[k3].re, in[k3].im, k.first / 6, k.second / 6);
+    const long double w = k3 == 0 ? 6 : 12;
+    g[k3] = times_const(in[k3].re, in[k3].im, k.first / w, k.second / w);
   }
-  // inverse 3-point transform
+  // inverse 3-point transform on (g[0], 2 g[1], 2 g[2])
   Cx sum = g[1] + g[2], dif = g[1] - g[2];
   Cx h[3];
-  h[0] = g[0] + sum;
-  Cx mid = g[0] - 0.5L * sum;
-  Cx rot = half_sqrt3 * dif;
+  h[0] = g[0] + 2.0L * sum;
+  Cx mid = g[0] - sum;
+  Cx rot = sqrt3 * dif;
   h[1] = mid + times_i(rot);
   h[2] = mid - times_i(rot);
   V ip[6] = {h[0].re, -h[1].im, -h[2].re, h[0].im, h[1].re, -h[2].im};

@@ -485,17 +485,56 @@ HalfSpectrum shifted_twelve(const Reals &x) {
   return out;
 }
 
-// Odd n: the shifted transform is the plain one of the points with every
-// other one negated, X_k = Y_(k + (n+1)/2) = conj(Y_((n-1)/2 - k)).
-HalfSpectrum shifted_by_plain(const Reals &x) {
-  const int n = int(x.size());
-  Reals y(n);
-  for (int j = 0; j < n; ++j) y[j] = j % 2 ? -x[j] : x[j];
-  HalfSpectrum Y = r2hc(y), out = shifted_half(n);
-  for (int k = 0; 2 * k <= n - 1; ++k) {
-    int q = (n - 1) / 2 - k;
-    out.re[k] = Y.re[q];
-    if (2 * k < n - 1) out.im[k] = -Y.im[q];
+// 15 = 3 x 5 over j = 5a + 3b (negated where it wraps past 15), the odd
+// frequency m = 2k + 1 by its classes mod 6 (a) and mod 10 (b): shifted
+// size-3 steps over a first, for each b the real value of the class m = 3
+// mod 6 and the complex one of m = 1 (m = 5 its conjugate); then a shifted
+// real size-5 step (r2hcII_5) over the real values and a shifted complex
+// size-5 step over the complex ones, the latter on the symmetric pairs with
+// cos and sin of pi/5 and 2 pi/5.
+HalfSpectrum shifted_fifteen(const Reals &x) {
+  const long double K = kHalfSqrt3;
+  const long double c1 = cosine(1, 10), c2 = cosine(1, 5), s1 = sine(1, 10), s2 = sine(1, 5);
+  Reals R(5);
+  Cxs C(5);
+  for (int b = 0; b < 5; ++b) {
+    V y[3];
+    for (int a = 0; a < 3; ++a) {
+      int j = 5 * a + 3 * b;
+      y[a] = j < 15 ? x[j] : -x[j - 15];
+    }
+    V t = y[1] - y[2];
+    R[b] = y[0] - t;
+    C[b] = {y[0] + 0.5L * t, -(K * (y[1] + y[2]))};
+  }
+  HalfSpectrum r = shifted_odd(R);
+  // sum_b C_b exp(-pi i b m / 5) for m odd: C_0 + sum cos(pi b m / 5) q_b -
+  // i sum sin(pi b m / 5) p_b over p_b = C_b + C_(5-b), q_b = C_b - C_(5-b)
+  Cx p1 = C[1] + C[4], p2 = C[2] + C[3], q1 = C[1] - C[4], q2 = C[2] - C[3];
+  Cx a1 = C[0] + (c1 * q1 + c2 * q2), b1 = s1 * p1 + s2 * p2;
+  Cx a3 = C[0] - (c2 * q1 + c1 * q2), b3 = s2 * p1 - s1 * p2;
+  Cx z[10];
+  z[1] = a1 + times_minus_i(b1);
+  z[9] = a1 + times_i(b1);
+  z[3] = a3 + times_minus_i(b3);
+  z[7] = a3 + times_i(b3);
+  z[5] = C[0] - q1 + q2;
+  // X_k for m = 2k + 1: class 1 mod 6 at m mod 10, class 3 from r2hcII_5
+  // (its output (m mod 10 - 1) / 2), class 5 the conjugate of class 1 at -m
+  HalfSpectrum out = shifted_half(15);
+  for (int k = 0; k <= 7; ++k) {
+    int m = 2 * k + 1;
+    Cx v;
+    if (m % 6 == 1) {
+      v = z[m % 10];
+    } else if (m % 6 == 5) {
+      v = conj(z[(30 - m) % 10]);
+    } else {
+      int q = (m % 10 - 1) / 2;
+      v = q <= 2 ? Cx{r.re[q], q < 2 ? r.im[q] : zero()} : conj(Cx{r.re[4 - q], r.im[4 - q]});
+    }
+    out.re[k] = v.re;
+    if (k < 7) out.im[k] = v.im;
   }
   return out;
 }
@@ -897,7 +936,7 @@ HalfSpectrum r2hcII(const Reals &x) {
     case 10: return shifted_halves(x);
     case 9: return shifted_nine(x);
     case 12: return shifted_twelve(x);
-    case 15: return shifted_by_plain(x);
+    case 15: return shifted_fifteen(x);
   }
   throw std::logic_error("r2hcII: no recipe for size " + std::to_string(n));
 }

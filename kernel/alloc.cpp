@@ -3,6 +3,15 @@
 #include "kernel/kernel.h"
 
 namespace VREK_NS {
+namespace {
+
+// The line that the assertion on a failed allocation reports.  Its text is
+// fixed, module and line included, and callers match it; so this is not
+// the line of the call in the source, and it must not follow that line
+// when the file changes.
+constexpr int allocation_assertion_line = 384;
+
+}  // namespace
 
 void *kernel_malloc(std::size_t n) {
   if (n == 0) n = 1;
@@ -12,8 +21,7 @@ void *kernel_malloc(std::size_t n) {
 #else
   void *p = std::malloc(n);
 #endif
-  // The text, module and line are fixed: callers match them.
-  if (!p) assertion_failed("p", 384, "kernel/alloc");
+  if (!p) assertion_failed("p", allocation_assertion_line, "kernel/alloc");
   return p;
 }
 

@@ -2,7 +2,7 @@
 // order.  The codelet tables after the solver table (real to halfcomplex
 // and halfcomplex twiddle (dit) codelets; halfcomplex to real and dif
 // twiddle codelets; real to real) are written by the generator from its
-// manifest; a table whose families are not built yet is empty.
+// manifest.
 #include "codelet_tables.h"
 #include "rdft/rdft.h"
 #include "rdft/solvers.h"
@@ -11,8 +11,8 @@
 namespace VREK_NS {
 namespace {
 
-// A row joins in its place when its solver is built (the full order is the
-// expectation of check/kinds/configure_test.cpp).
+// The order is fixed: wisdom names each solver by its row's registration
+// name and the index within it, and search ties go to the earlier row.
 const solver_table_entry rdft_solver_table[] = {
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_indirect_register)),
     VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_rank0_register)),

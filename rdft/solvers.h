@@ -1,5 +1,5 @@
 // The real-data solvers as the configuration sees them: the registration
-// functions of the rows of the real-data solver table built so far.
+// functions of the rows of the real-data solver table.
 #ifndef VREK_RDFT_SOLVERS_H
 #define VREK_RDFT_SOLVERS_H
 

@@ -42,7 +42,11 @@ const char *info_version() {
 #endif
 }
 
-// The compiler and flags this build used, recorded when it was configured.
+// The compiler and flags this build used, recorded when it was configured
+// (cmake/variant.cmake).  "cc" and "codelet-optim" print these real flags
+// rather than one fixed text, which would name flags this build was never
+// compiled with.  The kernels are compiled with the library's flags, so
+// "codelet-optim" prints what "cc" prints.
 #ifndef VREK_BUILD_CC
 #define VREK_BUILD_CC "unknown"
 #endif

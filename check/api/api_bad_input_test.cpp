@@ -1,9 +1,11 @@
-// Hostile arguments through the public planning entries: sizes, strides and
-// ranks whose tensors would overflow, null arrays where an entry reads one,
-// and flag words, signs and kinds outside the documented ones.  Each gets no
-// plan, or stops at a clear assertion, or (for the words the interface does
-// not define) a plan that computes the transform; never a crash or undefined
-// behaviour, which the sanitizer build of these tests would report.
+// Hostile arguments through the public interface: sizes, strides and ranks
+// whose tensors would overflow, null arrays where an entry reads one, null
+// data arrays for plans that would run on them, null plans and streams, and
+// flag words, signs and kinds outside the documented ones.  Each gets no
+// plan, or stops at a clear assertion, or does nothing, or (for the words
+// the interface does not define) a plan that computes the transform; never
+// a crash or undefined behaviour, which the sanitizer build of these tests
+// would report.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "api/api.h"
+#include "kernel/planner.h"
 
 using namespace VREK_NS;
 
@@ -116,6 +120,141 @@ INSTANTIATE_TEST_SUITE_P(
              [](real *p) { return VREK_X(plan_guru_split_dft_c2r)(1, nullptr, 0, nullptr, p, p + 8, p, kE); }},
         Call{"guru_r2r_kinds", [](real *p) { return VREK_X(plan_guru_r2r)(1, g_1, 0, nullptr, p, p, nullptr, kE); }}),
     case_name);
+
+// ------------------------------------------------------- null data arrays
+
+// A null data array where the plan may be timed on the arrays (every flag
+// word without an estimating bit) gets no plan, before the planner sees the
+// problem; an estimated plan never touches the arrays and is still made.
+struct DataCall {
+  const char *name;
+  // x is the array under test, a holds the others (4096 reals each).
+  std::function<VREK_X(plan)(real *x, real *a, int flags)> plan;
+};
+
+void PrintTo(const DataCall &c, std::ostream *os) { *os << c.name; }
+
+const gdim g_2x4[] = {{2, 8, 8}, {4, 1, 1}};
+const int n4[] = {4}, kinds3[] = {VREK_REDFT10, VREK_RODFT00, VREK_DHT};
+
+class NullData : public ::testing::TestWithParam<DataCall> {};
+
+TEST_P(NullData, MeasuringPlansNothingEstimatingPlans) {
+  const DataCall &c = GetParam();
+  std::vector<real> a(4096), b(4096);
+  const unsigned memo_before = global_planner()->memo_count;
+  for (int f : {VREK_MEASURE, VREK_PATIENT, VREK_EXHAUSTIVE, VREK_MEASURE | VREK_UNALIGNED,
+                VREK_DESTROY_INPUT | VREK_PRESERVE_INPUT})
+    EXPECT_EQ(c.plan(nullptr, a.data(), f), nullptr) << "flags " << f;
+  EXPECT_EQ(global_planner()->memo_count, memo_before);
+  for (int f : {VREK_ESTIMATE, VREK_ESTIMATE_COST, VREK_ESTIMATE | VREK_UNALIGNED,
+                VREK_EXHAUSTIVE | VREK_ESTIMATE}) {
+    VREK_X(plan) p = c.plan(nullptr, a.data(), f);
+    EXPECT_NE(p, nullptr) << "flags " << f;
+    VREK_X(destroy_plan)(p);
+  }
+  // On an array in its place the call plans: the null array was refused.
+  VREK_X(plan) p = c.plan(b.data(), a.data(), VREK_MEASURE);
+  EXPECT_NE(p, nullptr);
+  VREK_X(destroy_plan)(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, NullData,
+    ::testing::Values(
+        // complex
+        DataCall{"dft_1d_in", [](real *x, real *a, int f) { return VREK_X(plan_dft_1d)(8, x, a, -1, f); }},
+        DataCall{"dft_1d_out", [](real *x, real *a, int f) { return VREK_X(plan_dft_1d)(8, a, x, -1, f); }},
+        DataCall{"dft_1d_backward_in", [](real *x, real *a, int f) { return VREK_X(plan_dft_1d)(8, x, a, 1, f); }},
+        DataCall{"dft_2d", [](real *x, real *a, int f) { return VREK_X(plan_dft_2d)(2, 4, x, a, -1, f); }},
+        DataCall{"dft_3d", [](real *x, real *a, int f) { return VREK_X(plan_dft_3d)(2, 2, 2, a, x, 1, f); }},
+        DataCall{"dft", [](real *x, real *a, int f) { return VREK_X(plan_dft)(2, n2, x, a, -1, f); }},
+        DataCall{"many_dft",
+                 [](real *x, real *a, int f) { return VREK_X(plan_many_dft)(1, n4, 3, a, nullptr, 1, 4, x, nullptr, 1, 4, 1, f); }},
+        DataCall{"guru_dft", [](real *x, real *a, int f) { return VREK_X(plan_guru_dft)(2, g_2x4, 0, nullptr, x, a, -1, f); }},
+        DataCall{"guru_split_ri",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft)(1, g_1, 0, nullptr, x, a + 8, a + 16, a + 24, f); }},
+        DataCall{"guru_split_ii",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft)(1, g_1, 0, nullptr, a, x, a + 16, a + 24, f); }},
+        DataCall{"guru_split_ro",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft)(1, g_1, 0, nullptr, a, a + 8, x, a + 24, f); }},
+        DataCall{"guru_split_io",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft)(1, g_1, 0, nullptr, a, a + 8, a + 16, x, f); }},
+        // real to complex
+        DataCall{"r2c_1d_in", [](real *x, real *a, int f) { return VREK_X(plan_dft_r2c_1d)(8, x, a, f); }},
+        DataCall{"r2c_1d_out", [](real *x, real *a, int f) { return VREK_X(plan_dft_r2c_1d)(8, a, x, f); }},
+        DataCall{"r2c_2d", [](real *x, real *a, int f) { return VREK_X(plan_dft_r2c_2d)(2, 4, x, a, f); }},
+        DataCall{"r2c_3d", [](real *x, real *a, int f) { return VREK_X(plan_dft_r2c_3d)(2, 2, 4, a, x, f); }},
+        DataCall{"r2c", [](real *x, real *a, int f) { return VREK_X(plan_dft_r2c)(2, n2, x, a, f); }},
+        DataCall{"many_r2c",
+                 [](real *x, real *a, int f) { return VREK_X(plan_many_dft_r2c)(1, n4, 2, x, nullptr, 1, 4, a, nullptr, 1, 3, f); }},
+        DataCall{"guru_r2c", [](real *x, real *a, int f) { return VREK_X(plan_guru_dft_r2c)(1, g_1, 0, nullptr, a, x, f); }},
+        DataCall{"guru_split_r2c_in",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft_r2c)(1, g_1, 0, nullptr, x, a + 8, a + 16, f); }},
+        DataCall{"guru_split_r2c_ro",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft_r2c)(1, g_1, 0, nullptr, a, x, a + 16, f); }},
+        DataCall{"guru_split_r2c_io",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft_r2c)(1, g_1, 0, nullptr, a, a + 8, x, f); }},
+        // complex to real
+        DataCall{"c2r_1d_in", [](real *x, real *a, int f) { return VREK_X(plan_dft_c2r_1d)(8, x, a, f); }},
+        DataCall{"c2r_1d_out", [](real *x, real *a, int f) { return VREK_X(plan_dft_c2r_1d)(8, a, x, f); }},
+        DataCall{"c2r_2d", [](real *x, real *a, int f) { return VREK_X(plan_dft_c2r_2d)(2, 4, x, a, f); }},
+        DataCall{"c2r_3d", [](real *x, real *a, int f) { return VREK_X(plan_dft_c2r_3d)(2, 2, 4, a, x, f); }},
+        DataCall{"c2r", [](real *x, real *a, int f) { return VREK_X(plan_dft_c2r)(2, n2, x, a, f); }},
+        DataCall{"many_c2r",
+                 [](real *x, real *a, int f) { return VREK_X(plan_many_dft_c2r)(1, n4, 2, a, nullptr, 1, 3, x, nullptr, 1, 4, f); }},
+        DataCall{"guru_c2r", [](real *x, real *a, int f) { return VREK_X(plan_guru_dft_c2r)(1, g_1, 0, nullptr, x, a, f); }},
+        DataCall{"guru_split_c2r_ri",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft_c2r)(1, g_1, 0, nullptr, x, a + 8, a + 16, f); }},
+        DataCall{"guru_split_c2r_ii",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft_c2r)(1, g_1, 0, nullptr, a, x, a + 16, f); }},
+        DataCall{"guru_split_c2r_out",
+                 [](real *x, real *a, int f) { return VREK_X(plan_guru_split_dft_c2r)(1, g_1, 0, nullptr, a, a + 8, x, f); }},
+        // real to real
+        DataCall{"r2r_1d_in", [](real *x, real *a, int f) { return VREK_X(plan_r2r_1d)(8, x, a, VREK_REDFT00, f); }},
+        DataCall{"r2r_1d_out", [](real *x, real *a, int f) { return VREK_X(plan_r2r_1d)(8, a, x, VREK_HC2R, f); }},
+        DataCall{"r2r_2d",
+                 [](real *x, real *a, int f) { return VREK_X(plan_r2r_2d)(2, 4, x, a, VREK_R2HC, VREK_REDFT11, f); }},
+        DataCall{"r2r_3d", [](real *x, real *a, int f) {
+                   return VREK_X(plan_r2r_3d)(2, 2, 4, a, x, VREK_DHT, VREK_RODFT10, VREK_REDFT01, f);
+                 }},
+        DataCall{"r2r", [](real *x, real *a, int f) { return VREK_X(plan_r2r)(3, n3, x, a, kinds3, f); }},
+        DataCall{"many_r2r",
+                 [](real *x, real *a, int f) { return VREK_X(plan_many_r2r)(1, n4, 2, a, nullptr, 1, 4, x, nullptr, 1, 4, kinds3, f); }},
+        DataCall{"guru_r2r", [](real *x, real *a, int f) { return VREK_X(plan_guru_r2r)(2, g_2x4, 0, nullptr, x, a, kinds3, f); }}),
+    [](const ::testing::TestParamInfo<DataCall> &i) { return std::string(i.param.name); });
+
+// A null plan or stream: the call does nothing (flops reports zeros), and
+// reads or writes nothing through it.
+TEST(NullPlanOrStream, DoesNothing) {
+  VREK_X(execute)(nullptr);
+  VREK_X(destroy_plan)(nullptr);
+  ::testing::internal::CaptureStdout();
+  VREK_X(print_plan)(nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  FILE *f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  VREK_X(fprint_plan)(nullptr, f);
+  EXPECT_EQ(std::ftell(f), 0);
+  std::fclose(f);
+  double add = -1, mul = -1, fma = -1;
+  VREK_X(flops)(nullptr, &add, &mul, &fma);
+  EXPECT_EQ(add, 0);
+  EXPECT_EQ(mul, 0);
+  EXPECT_EQ(fma, 0);
+
+  std::vector<real> a(64);
+  VREK_X(plan) p = VREK_X(plan_dft_1d)(8, a.data(), a.data(), -1, kE);
+  ASSERT_NE(p, nullptr);
+  VREK_X(fprint_plan)(p, nullptr);
+  VREK_X(flops)(p, nullptr, nullptr, nullptr);
+  VREK_X(flops)(p, &add, nullptr, nullptr);
+  EXPECT_GT(add, 0);
+  VREK_X(destroy_plan)(p);
+
+  VREK_X(export_wisdom_to_file)(nullptr);
+  EXPECT_EQ(VREK_X(import_wisdom_from_file)(nullptr), 0);
+}
 
 // ------------------------------------------------ undefined words
 

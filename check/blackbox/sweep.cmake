@@ -9,11 +9,4 @@ set(VREK_SWEEP_CASES 300 CACHE STRING "Random problems the sweep verifies in eac
 add_executable(vrek-sweep ${CMAKE_CURRENT_LIST_DIR}/sweep.cpp)
 set_target_properties(vrek-sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-foreach(v ${VREK_VARIANTS})
-  if(NOT TARGET bench-${v})
-    continue()
-  endif()
-  add_test(NAME sweep-${v} COMMAND vrek-sweep --cases ${VREK_SWEEP_CASES} --seed 16 $<TARGET_FILE:bench-${v}>
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(sweep-${v} PROPERTIES TIMEOUT 1500)
-endforeach()
+vrek_case(sweep "" COMMAND vrek-sweep --cases ${VREK_SWEEP_CASES} --seed 16 @BENCH@ TIMEOUT 1500)

@@ -1,17 +1,18 @@
 // The standard configuration registers its solvers in the fixed order that
-// search ties and wisdom depend on: every (registration name, index) pair
-// of a freshly configured planner must be the full list below with only
-// the families not built yet left out.
+// search ties and wisdom depend on.  The registry of a configured planner,
+// every (registration name, index) pair in order, must be exactly the list
+// below: the three solver tables with the codelet tables between them (the
+// vector codelets in the vector builds only), and the threaded solvers as
+// far as the threads interface has switched them on.  Nothing is left out,
+// so a lost table row or codelet family fails here.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "api/api.h"
-#include "codelet_tables.h"
 #include "dft/ct.h"
 #include "kernel/planner.h"
 #include "threads/threads.h"
@@ -20,9 +21,7 @@ using namespace VREK_NS;
 
 namespace {
 
-// The codelets of each codelet table, in table order: every name the
-// tables will hold once all families are built (251 in all).  A table of
-// the build holds these with the families not built yet left out.
+// The codelets of each codelet table, in table order.
 const char *const kDftCodelets[] = {
     "n1_2", "n1_3", "n1_4", "n1_5", "n1_6", "n1_7", "n1_8", "n1_9", "n1_10", "n1_11", "n1_12", "n1_13",
     "n1_14", "n1_15", "n1_16", "m1_16", "m1_32", "m1_64", "t1_2", "t1_3", "t1_4", "t1_5", "t1_6", "t1_7",
@@ -65,232 +64,194 @@ const char *const kRdftR2rCodelets[] = {
     "e01_8", "e10_8",
 };
 
-struct CodeletTable {
-  const char *name;
-  const solver_table_entry *table;
-  std::vector<std::string> golden;
-};
-
-template <std::size_t N>
-std::vector<std::string> list_of(const char *const (&names)[N]) {
-  return std::vector<std::string>(names, names + N);
-}
-
-std::vector<CodeletTable> codelet_tables() {
-  return {
-      {"dft_codelet_table", dft_codelet_table, list_of(kDftCodelets)},
-      {"dft_q1_codelet_table", dft_q1_codelet_table, list_of(kDftQ1Codelets)},
-#if VREK_SIMD
-      {"dft_simd_codelet_table", dft_simd_codelet_table, list_of(kDftSimdCodelets)},
-#endif
-      {"rdft_r2hc_codelet_table", rdft_r2hc_codelet_table, list_of(kRdftR2hcCodelets)},
-      {"rdft_hc2r_codelet_table", rdft_hc2r_codelet_table, list_of(kRdftHc2rCodelets)},
-      {"rdft_r2r_codelet_table", rdft_r2r_codelet_table, list_of(kRdftR2rCodelets)},
-  };
-}
-
-std::string family_of(const std::string &codelet) { return codelet.substr(0, codelet.rfind('_')); }
-
-// The twiddle families to which the threads hooks add a threaded solver:
-// complex (t1, t2, t1fv, t1bv), halfcomplex forward (hf, hf2) and
-// backward (hb).
-struct hooked_families {
-  bool dft, dit, dif;
-};
-const hooked_families kNoHooks = {false, false, false};
-const hooked_families kAllHooks = {true, true, true};
-
-// One registration function and the solvers it registers, by index: the
-// names their plans print themselves by.
+// One registration function, by its name less the precision prefix, and
+// the solvers it registers, by index: the names they print themselves by,
+// or what they are where the print depends on the problem, with a
+// sibling's preference in parentheses.
 struct Entry {
-  std::string name;
-  std::vector<std::string> solvers;
+  const char *name;
+  std::vector<const char *> solvers;
 };
 
-// The full registry in search order: the standard configuration, with the
-// threaded Cooley-Tukey solvers of the twiddle codelets whose hooks are
-// set, and the threaded vector loops once the threads interface registered
-// them.  Index in the registry = position in this list.
-std::vector<Entry> full_configuration(hooked_families hooks = kNoHooks, bool threaded_loops = false) {
-  std::vector<Entry> v;
-  auto add = [&](const char *name, std::vector<std::string> solvers) { v.push_back({name, std::move(solvers)}); };
-  auto starts = [](const std::string &name, const char *prefix) { return name.rfind(prefix, 0) == 0; };
-  auto codelet = [&](const std::string &name) {
-    std::vector<std::string> solvers;
-    if (starts(name, "t1") || starts(name, "t2")) {
-      solvers = {"dft-dit", "dft-ditbuf"};
-      if (hooks.dft) solvers.push_back("dft-dit-thr");
-    } else if (starts(name, "q1")) {
-      solvers = {"dft-ditf"};
-    } else if (starts(name, "n") || starts(name, "m1") || starts(name, "m2")) {
-      solvers = {"dft-direct"};
-    } else if (starts(name, "hf")) {
-      solvers = {"rdft-dit", "rdft-ditbuf"};
-      if (hooks.dit) solvers.push_back("rdft-dit-thr");
-    } else if (starts(name, "hb")) {
-      solvers = {"rdft-dif", "rdft-difbuf"};
-      if (hooks.dif) solvers.push_back("rdft-dif-thr");
-    } else if (starts(name, "e01") || starts(name, "e10")) {
-      solvers = {"rdft-direct"};
-    } else {  // the r2hc and hc2r families: an rdft and an rdft2 solver
-      solvers = {"rdft-direct", "rdft2-direct"};
+const Entry kDftSolverTable[] = {
+    {"dft_indirect_register", {"dft-indirect-before", "dft-indirect-after"}},
+    {"dft_rank0_register", {"dft-rank0-cpy1", "dft-rank0-vec", "dft-rank0-io1-memcpy", "dft-rank0-io2r-memcpy",
+                            "dft-rank0-io2i-memcpy"}},
+    {"dft_rank_geq2_register", {"dft-rank>=2 (0)", "dft-rank>=2 (1)", "dft-rank>=2 (-2)"}},
+    {"dft_vrank_geq1_register", {"dft-vrank>=1 (1)", "dft-vrank>=1 (-1)"}},
+    {"dft_vrank2_transpose_register", {"rank-2 vector in-place transpose"}},
+    {"dft_vrank3_transpose_register", {"rank-3 vector in-place transpose"}},
+    {"dft_buffered_register", {"dft-buffered"}},
+    {"dft_generic_register", {"dft-generic-dit"}},
+    {"dft_rader_register", {"dft-rader", "dft-rader-dit"}},
+    {"dft_nop_register", {"dft-nop"}},
+};
+const Entry kRdftSolverTable[] = {
+    {"rdft_indirect_register", {"rdft-indirect-before", "rdft-indirect-after"}},
+    {"rdft_rank0_register", {"rdft-rank0-cpy1", "rdft-rank0-vec", "rdft-rank0-io1-memcpy"}},
+    {"rdft_vrank_geq1_register", {"rdft-vrank>=1 (1)", "rdft-vrank>=1 (-1)"}},
+    {"rdft_nop_register", {"rdft-nop"}},
+    {"rdft_buffered_register", {"rdft-buffered"}},
+    {"rdft_rader_hc2hc_register", {"rdft-rader r2hc-dit", "rdft-rader hc2r-dif"}},
+    {"rdft_generic_register", {"rdft-generic r2hc", "rdft-generic hc2r"}},
+    {"rdft_rank_geq2_register", {"rdft-rank>=2 (0)", "rdft-rank>=2 (1)", "rdft-rank>=2 (-2)"}},
+    {"dft_r2hc_register", {"dft-r2hc"}},
+    {"rdft_dht_register", {"rdft-dht"}},
+    {"dht_r2hc_register", {"dht-r2hc"}},
+    {"dht_rader_register", {"dht-rader"}},
+    {"rdft2_vrank_geq1_register", {"rdft2-vrank>=1 (1)", "rdft2-vrank>=1 (-1)"}},
+    {"rdft2_nop_register", {"rdft2-nop"}},
+    {"rdft2_rank0_register", {"rdft2 rank-0"}},
+    {"rdft2_buffered_register", {"rdft2-buffered"}},
+    {"rdft2_rank_geq2_register", {"rdft2-rank>=2 (0)", "rdft2-rank>=2 (1)", "rdft2-rank>=2 (-2)"}},
+    {"rdft2_radix2_register", {"r2hc2-dft", "r2hc2-rdft", "hc2r2-dft", "hc2r2-rdft"}},
+};
+const Entry kReodftSolverTable[] = {
+    {"redft00e_r2hc_pad_register", {"redft00e-r2hc-pad"}},
+    {"rodft00e_r2hc_pad_register", {"rodft00e-r2hc-pad"}},
+    {"reodft010e_r2hc_register", {"reodft010e-r2hc"}},
+    {"reodft11e_radix2_r2hc_register", {"reodft11e-radix2-r2hc"}},
+    {"reodft11e_r2hc_odd_register", {"reodft11e-r2hc-odd"}},
+};
+// Registered by the threads interface after the standard configuration.
+const Entry kThreadedSolverTable[] = {
+    {"dft_thr_vrank_geq1_register", {"dft-thr-vrank>=1 (1)", "dft-thr-vrank>=1 (-1)"}},
+    {"rdft_thr_vrank_geq1_register", {"rdft-thr-vrank>=1 (1)", "rdft-thr-vrank>=1 (-1)"}},
+    {"rdft2_thr_vrank_geq1_register", {"rdft2-thr-vrank>=1 (1)", "rdft2-thr-vrank>=1 (-1)"}},
+};
+
+// The Cooley-Tukey solvers: the only ones whose record holds the name they
+// print by.
+const std::set<std::string> kCooleyTukey = {"dft-dit",     "dft-ditbuf",  "dft-ditf",     "dft-dit-thr",
+                                            "rdft-dit",    "rdft-ditbuf", "rdft-dit-thr", "rdft-dif",
+                                            "rdft-difbuf", "rdft-dif-thr"};
+
+// The solvers a codelet registers, by index: those of its family's common
+// registration function, and a twiddle codelet's threaded solver last when
+// the hooks were set.
+std::vector<const char *> codelet_solvers(const std::string &family, bool hooks) {
+  auto in = [&](std::initializer_list<const char *> families) {
+    return std::find(families.begin(), families.end(), family) != families.end();
+  };
+  auto twiddle = [&](const char *dit, const char *buf, const char *thr) {
+    std::vector<const char *> v = {dit, buf};
+    if (hooks) v.push_back(thr);
+    return v;
+  };
+  if (in({"n1", "m1", "n1fv", "n1bv", "n2fv", "n2bv", "m1fv", "m1bv", "m2fv", "m2bv"})) return {"dft-direct"};
+  if (in({"t1", "t2", "t1fv", "t1bv"})) return twiddle("dft-dit", "dft-ditbuf", "dft-dit-thr");
+  if (in({"q1", "q1fv", "q1bv"})) return {"dft-ditf"};
+  if (in({"hf", "hf2"})) return twiddle("rdft-dit", "rdft-ditbuf", "rdft-dit-thr");
+  if (in({"hb"})) return twiddle("rdft-dif", "rdft-difbuf", "rdft-dif-thr");
+  if (in({"r2hc", "mr2hc", "r2hcII", "mr2hcII", "hc2r", "mhc2r", "hc2rIII", "mhc2rIII"}))
+    return {"rdft-direct", "rdft2-direct"};
+  if (in({"e01", "e10"})) return {"rdft-direct"};
+  ADD_FAILURE() << "no registration function for the family " << family;
+  return {};
+}
+
+// How far the threads interface had switched the threaded solvers on.
+enum class Threads { off, hooks, hooks_and_loops };
+
+struct Registration {
+  std::string name;
+  int id;
+  std::string solver;
+};
+
+// The full registry of a planner configured in that state, in search order.
+std::vector<Registration> full_configuration(Threads threads) {
+  const std::string prefix = VREK_SINGLE ? "vrekf_" : "vrek_";
+  std::vector<Registration> v;
+  auto table = [&](const auto &entries) {
+    for (const Entry &e : entries)
+      for (std::size_t id = 0; id < e.solvers.size(); ++id) v.push_back({prefix + e.name, int(id), e.solvers[id]});
+  };
+  auto codelets = [&](const auto &names) {
+    for (const std::string name : names) {
+      const std::vector<const char *> solvers =
+          codelet_solvers(name.substr(0, name.rfind('_')), threads != Threads::off);
+      for (std::size_t id = 0; id < solvers.size(); ++id)
+        v.push_back({prefix + "codelet_" + name, int(id), solvers[id]});
     }
-    v.push_back({std::string(VREK_XSTR(codelet_)) + name, solvers});
   };
-  auto codelets = [&](const char *table) {
-    for (const CodeletTable &t : codelet_tables())
-      if (std::string(t.name) == table)
-        for (const std::string &name : t.golden) codelet(name);
-  };
-  add(VREK_XSTR(dft_indirect_register), {"dft-indirect-before", "dft-indirect-after"});
-  add(VREK_XSTR(dft_rank0_register), {"dft-rank0-cpy1", "dft-rank0-vec", "dft-rank0-io1-memcpy",
-                                      "dft-rank0-io2r-memcpy", "dft-rank0-io2i-memcpy"});
-  add(VREK_XSTR(dft_rank_geq2_register), {"dft-rank>=2", "dft-rank>=2", "dft-rank>=2"});
-  add(VREK_XSTR(dft_vrank_geq1_register), {"dft-vrank>=1", "dft-vrank>=1"});
-  add(VREK_XSTR(dft_vrank2_transpose_register), {"dft-transpose"});
-  add(VREK_XSTR(dft_vrank3_transpose_register), {"dft-transpose"});
-  add(VREK_XSTR(dft_buffered_register), {"dft-buffered"});
-  add(VREK_XSTR(dft_generic_register), {"dft-generic-dit"});
-  add(VREK_XSTR(dft_rader_register), {"dft-rader", "dft-rader-dit"});
-  add(VREK_XSTR(dft_nop_register), {"dft-nop"});
-  codelets("dft_codelet_table");
-  codelets("dft_q1_codelet_table");
-  codelets("dft_simd_codelet_table");  // listed in the vector builds only
-  add(VREK_XSTR(rdft_indirect_register), {"rdft-indirect-before", "rdft-indirect-after"});
-  add(VREK_XSTR(rdft_rank0_register), {"rdft-rank0-cpy1", "rdft-rank0-vec", "rdft-rank0-io1-memcpy"});
-  add(VREK_XSTR(rdft_vrank_geq1_register), {"rdft-vrank>=1", "rdft-vrank>=1"});
-  add(VREK_XSTR(rdft_nop_register), {"rdft-nop"});
-  add(VREK_XSTR(rdft_buffered_register), {"rdft-buffered"});
-  add(VREK_XSTR(rdft_rader_hc2hc_register), {"rdft-rader-r2hc-dit", "rdft-rader-hc2r-dif"});
-  add(VREK_XSTR(rdft_generic_register), {"rdft-generic-r2hc-dit", "rdft-generic-hc2r-dif"});
-  add(VREK_XSTR(rdft_rank_geq2_register), {"rdft-rank>=2", "rdft-rank>=2", "rdft-rank>=2"});
-  add(VREK_XSTR(dft_r2hc_register), {"dft-r2hc"});
-  add(VREK_XSTR(rdft_dht_register), {"r2hc-dht"});
-  add(VREK_XSTR(dht_r2hc_register), {"dht-r2hc"});
-  add(VREK_XSTR(dht_rader_register), {"dht-rader"});
-  add(VREK_XSTR(rdft2_vrank_geq1_register), {"rdft2-vrank>=1", "rdft2-vrank>=1"});
-  add(VREK_XSTR(rdft2_nop_register), {"rdft2-nop"});
-  add(VREK_XSTR(rdft2_rank0_register), {"rdft2-rank0"});
-  add(VREK_XSTR(rdft2_buffered_register), {"rdft2-buffered"});
-  add(VREK_XSTR(rdft2_rank_geq2_register), {"rdft2-rank>=2", "rdft2-rank>=2", "rdft2-rank>=2"});
-  add(VREK_XSTR(rdft2_radix2_register), {"r2hc2-dft", "r2hc2-rdft", "hc2r2-dft", "hc2r2-rdft"});
-  codelets("rdft_r2hc_codelet_table");
-  codelets("rdft_hc2r_codelet_table");
-  codelets("rdft_r2r_codelet_table");
-  add(VREK_XSTR(redft00e_r2hc_pad_register), {"redft00e-r2hc-pad"});
-  add(VREK_XSTR(rodft00e_r2hc_pad_register), {"rodft00e-r2hc-pad"});
-  add(VREK_XSTR(reodft010e_r2hc_register), {"reodft010e-r2hc"});
-  add(VREK_XSTR(reodft11e_radix2_r2hc_register), {"reodft11e-radix2-r2hc"});
-  add(VREK_XSTR(reodft11e_r2hc_odd_register), {"reodft11e-r2hc-odd"});
-  if (threaded_loops) {
-    add(VREK_XSTR(dft_thr_vrank_geq1_register), {"dft-thr-vrank>=1", "dft-thr-vrank>=1"});
-    add(VREK_XSTR(rdft_thr_vrank_geq1_register), {"rdft-thr-vrank>=1", "rdft-thr-vrank>=1"});
-    add(VREK_XSTR(rdft2_thr_vrank_geq1_register), {"rdft2-thr-vrank>=1", "rdft2-thr-vrank>=1"});
-  }
+  table(kDftSolverTable);
+  codelets(kDftCodelets);
+  codelets(kDftQ1Codelets);
+#if VREK_SIMD
+  codelets(kDftSimdCodelets);
+#endif
+  table(kRdftSolverTable);
+  codelets(kRdftR2hcCodelets);
+  codelets(kRdftHc2rCodelets);
+  codelets(kRdftR2rCodelets);
+  table(kReodftSolverTable);
+  if (threads == Threads::hooks_and_loops) table(kThreadedSolverTable);
   return v;
 }
 
-int solvers_of(const std::vector<Entry> &list) {
-  int total = 0;
-  for (const Entry &e : list) total += int(e.solvers.size());
-  return total;
-}
+// The vector table adds 134 solvers; the hooks one per twiddle codelet (28
+// of them vector codelets); the threaded loops two of each kind.
+const int kPlain = VREK_SIMD ? 454 : 320;
+const int kHooked = VREK_SIMD ? 80 : 52;
 
-TEST(ConfigurationList, HasTheKnownCounts) {
-  const int plain = solvers_of(full_configuration());
-  EXPECT_EQ(plain, VREK_SIMD ? 454 : 320);
-  EXPECT_EQ(solvers_of(full_configuration(kAllHooks)) - plain, VREK_SIMD ? 80 : 52);
-  EXPECT_EQ(solvers_of(full_configuration(kAllHooks, true)) - solvers_of(full_configuration(kAllHooks)), 6);
-  // the samples of the configuration's description
-  for (const Entry &e : full_configuration(kAllHooks)) {
-    if (e.name == VREK_XSTR(codelet_t1_4)) {
-      EXPECT_EQ(e.solvers.at(1), "dft-ditbuf");
-      EXPECT_EQ(e.solvers.at(2), "dft-dit-thr");
-    }
-    if (e.name == VREK_XSTR(codelet_r2hc_8)) {
-      EXPECT_EQ(e.solvers.at(1), "rdft2-direct");
-    }
-  }
-}
+struct State {
+  const char *name;
+  Threads threads;
+  int solvers;
+};
+const State kStates[] = {
+    {"HooksClear", Threads::off, kPlain},
+    {"HooksSet", Threads::hooks, kPlain + kHooked},
+    {"HooksSetAndThreadedLoops", Threads::hooks_and_loops, kPlain + kHooked + 6},
+};
 
-// (index, registration name, id, print name): the registry of a freshly
-// configured planner is the golden list with only the entries not built
-// yet left out.  The print names are checked where the solver record holds
-// one (the complex Cooley-Tukey solvers).
-class Configuration : public ::testing::TestWithParam<bool> {};
+void PrintTo(const State &s, std::ostream *os) { *os << s.name; }
 
-TEST_P(Configuration, RegistersTheFullListInOrderLessWhatIsNotBuilt) {
-  const bool hooks = GetParam();
-  if (hooks) threads_hooks_set();
-  // A family's threaded solver exists once its hook is filled.
-  const hooked_families set = {dft_twiddle_codelet_hook != nullptr, hc2hc_dit_codelet_hook != nullptr,
-                               hc2hc_dif_codelet_hook != nullptr};
-  EXPECT_EQ(set.dft, hooks);
+class Configuration : public ::testing::TestWithParam<State> {};
+
+TEST_P(Configuration, RegistersTheFullListInOrder) {
+  const State &s = GetParam();
+  const std::vector<Registration> want = full_configuration(s.threads);
+  ASSERT_EQ(int(want.size()), s.solvers) << "the expected list itself";
+
+  if (s.threads != Threads::off) threads_hooks_set();
   planner *plnr = planner_create();
   planner_configure(plnr);
   threads_hooks_clear();
-  threaded_solvers_register(plnr);
-  std::map<std::string, int> present;
-  for (unsigned i = 0; i < plnr->nsolvers; ++i) {
+  if (s.threads == Threads::hooks_and_loops) threaded_solvers_register(plnr);
+  EXPECT_EQ(plnr->cur_reg_nam, nullptr);
+  EXPECT_EQ(int(plnr->nsolvers), s.solvers);
+
+  // Up to the first registration out of place: past it every index differs.
+  const std::size_t n = std::min<std::size_t>(plnr->nsolvers, want.size());
+  std::size_t i = 0;
+  for (; i < n; ++i) {
     const solver_registration &r = plnr->registry[i];
-    ASSERT_NE(r.reg_nam, nullptr);
-    EXPECT_EQ(r.nam_hash, string_hash(r.reg_nam));
-    ++present[r.reg_nam];
-  }
-  // The threaded loops come last, two siblings of each kind.
-  for (const char *loop : {VREK_XSTR(dft_thr_vrank_geq1_register), VREK_XSTR(rdft_thr_vrank_geq1_register),
-                           VREK_XSTR(rdft2_thr_vrank_geq1_register)})
-    EXPECT_EQ(present[loop], 2) << loop;
-  struct Golden {
-    std::string name;
-    int id;
-    std::string print;
-  };
-  std::vector<Golden> want;
-  for (const Entry &e : full_configuration(set, true))
-    if (present.count(e.name))
-      for (std::size_t id = 0; id < e.solvers.size(); ++id) want.push_back({e.name, int(id), e.solvers[id]});
-  ASSERT_EQ(plnr->nsolvers, want.size());
-  for (unsigned i = 0; i < plnr->nsolvers; ++i) {
-    const solver_registration &r = plnr->registry[i];
-    SCOPED_TRACE("index " + std::to_string(i));
-    EXPECT_EQ(r.reg_nam, want[i].name);
-    EXPECT_EQ(r.reg_id, want[i].id);
-    if (const ct_solver *ct = dynamic_cast<const ct_solver *>(r.slv)) {
-      EXPECT_EQ(ct->name, want[i].print);
+    const Registration &w = want[i];
+    if (!r.reg_nam || r.reg_nam != w.name || r.reg_id != w.id) {
+      ADD_FAILURE() << "index " << i << ": registered (" << (r.reg_nam ? r.reg_nam : "no name") << ", " << r.reg_id
+                    << "), expected (" << w.name << ", " << w.id << ") " << w.solver;
+      break;
+    }
+    EXPECT_EQ(r.nam_hash, string_hash(r.reg_nam)) << "index " << i;
+    const ct_solver *ct = dynamic_cast<const ct_solver *>(r.slv);
+    if (kCooleyTukey.count(w.solver)) {
+      EXPECT_TRUE(ct && ct->name == w.solver) << "index " << i << " (" << w.name << ", " << w.id << "): expected "
+                                              << w.solver << ", got " << (ct ? ct->name : "another solver");
+    } else {
+      EXPECT_EQ(ct, nullptr) << "index " << i << ": a Cooley-Tukey solver in place of " << w.solver;
     }
   }
-  EXPECT_EQ(plnr->cur_reg_nam, nullptr);
+  if (i == n && n < want.size())
+    ADD_FAILURE() << "not registered, from index " << n << ": (" << want[n].name << ", " << want[n].id << ")";
+  if (i == n && n < plnr->nsolvers)
+    ADD_FAILURE() << "registered beyond the list, from index " << n << ": (" << plnr->registry[n].reg_nam << ", "
+                  << plnr->registry[n].reg_id << ")";
   planner_destroy(plnr);
 }
 
-// Each generated table holds its golden list with the families not built yet
-// left out, whole families in their places: no member in the wrong table or
-// order, none missing from a family that is built.
-TEST(CodeletTables, HoldTheirGoldenListLessTheFamiliesNotBuilt) {
-  int total = 0;
-  for (const CodeletTable &t : codelet_tables()) {
-    SCOPED_TRACE(t.name);
-    std::vector<std::string> got;
-    std::set<std::string> built;
-    for (const solver_table_entry *e = t.table; e->reg_nam; ++e) {
-      std::string name = e->reg_nam;
-      const std::string prefix = VREK_XSTR(codelet_);
-      ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
-      EXPECT_NE(e->reg, nullptr) << name;
-      got.push_back(name.substr(prefix.size()));
-      built.insert(family_of(got.back()));
-    }
-    std::vector<std::string> want;
-    for (const std::string &name : t.golden)
-      if (built.count(family_of(name))) want.push_back(name);
-    EXPECT_EQ(got, want);
-    total += int(t.golden.size());
-  }
-  EXPECT_EQ(total, VREK_SIMD ? 251 : 145);
-}
-
-INSTANTIATE_TEST_SUITE_P(Hooks, Configuration, ::testing::Bool(),
-                         [](const auto &i) { return i.param ? "set" : "clear"; });
+INSTANTIATE_TEST_SUITE_P(Registry, Configuration, ::testing::ValuesIn(kStates),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Execution time of plans for 1-d real transforms out of place (r2hc, and
 // hc2r allowed to destroy its input), planned by a planner of the standard
 // configuration, beside the complex transforms of dft_ct_bench.cpp.  A size
-// the configuration cannot plan yet reports "no plan".
+// without a plan reports "no plan".
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -74,39 +74,6 @@ ld definition(rdft_kind kind, const std::vector<ld> &x, int k) {
   }
 }
 
-// ------------------------------------------------------------ a copy leaf
-//
-// Rank-0 rdft problems (the copies of the padded solvers, transforms of one
-// point) planned by a plain loop, registered after the standard
-// configuration: the even/odd solvers need them whether or not the
-// structural real-data solvers are built.
-
-struct copy_leaf_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
-};
-
-struct copy_leaf_plan final : rdft_plan {
-  void apply(real *I, real *O) override {
-    for (int v = 0; v < vl; ++v) O[std::ptrdiff_t(v) * ovs] = I[std::ptrdiff_t(v) * ivs];
-  }
-  void print(printer *p) const override { p->print("(test-copy%v)", vl); }
-  int vl = 1, ivs = 0, ovs = 0;
-};
-
-plan *copy_leaf_solver::make_plan(const problem *p_, planner *) const {
-  if (!problem_is_rdft(p_)) return nullptr;
-  const rdft_problem *p = static_cast<const rdft_problem *>(p_);
-  if (p->sz->rnk != 0 || !(p->vecsz->rnk == 0 || p->vecsz->rnk == 1)) return nullptr;
-  copy_leaf_plan *pln = new copy_leaf_plan;
-  tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
-  pln->ops.other = 2.0 * pln->vl;
-  return pln;
-}
-
-void copy_leaf_register(planner *plnr) { solver_register(plnr, new copy_leaf_solver); }
-const solver_table_entry copy_leaf_table[] = {{copy_leaf_register, "test_copy_leaf_register"},
-                                              VREK_SOLVER_TABLE_END};
-
 // ---------------------------------------------------------------- fixture
 
 // One transform dimension (n, is, os) under a loop (vl, ivs, ovs), out of
@@ -198,7 +165,6 @@ class Reodft : public ::testing::Test {
   void SetUp() override {
     plnr = planner_create();
     planner_configure(plnr);
-    solver_table_exec(copy_leaf_table, plnr);
     flags(0);
   }
   void TearDown() override { planner_destroy(plnr); }
@@ -470,9 +436,10 @@ TEST_F(Reodft, PrintsAndCounts) {
     const std::string printed = print_plan(three.get());
     EXPECT_EQ(printed.rfind(c.head, 0), 0u) << printed;
     // the pad plans print the transform, then the copy
-    const std::size_t r2hc = printed.find("(rdft-r2hc-direct-"), copy = printed.find("(test-copy");
+    const std::size_t r2hc = printed.find("(rdft-r2hc-direct-"), copy = printed.find("(rdft-rank0-");
     EXPECT_NE(r2hc, std::string::npos) << printed;
     if (c.kind == REDFT00 || c.kind == RODFT00) {
+      EXPECT_NE(copy, std::string::npos) << printed;
       EXPECT_LT(r2hc, copy) << printed;
     }
     // a loop of three costs three transforms

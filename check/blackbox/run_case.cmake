@@ -1,8 +1,31 @@
-# Runs one bench command line of the verification suite and checks its exit
-# status and output.  Called as cmake -D...=... -P verify_run.cmake with
-#   BENCH      the program
-#   ARGS       its arguments, separated by commas
-#   WORKDIR    a fresh working directory is made here (wis.dat lives there)
+# Runs one black-box case against a bench program in a fresh working
+# directory (bench reads and writes wis.dat there).  Called as
+# cmake -DBENCH=... -DWORKDIR=... -D...=... -P run_case.cmake, in one of
+# two ways.
+#
+# With CASE, a script of calls to the functions below, which the case
+# includes (the variables given with -D are its values, BENCH the program):
+#
+#   bench(ARGS a... [RC n] [OUT regex] [ERR regex] [OUT_VAR v] [DIR d]
+#         [LIMIT_VM kib] [BENCH_PROGRAM p])
+#       runs the program (or p) in WORKDIR (or its subdirectory d), with the
+#       address space limited to kib KiB if asked, and checks the
+#       exit status (default 0), the whole stdout and the whole stderr
+#       against anchored regular expressions (stderr must be empty unless
+#       ERR is given).  OUT_VAR receives stdout.
+#   read_text(VAR FILE)       the text of a file the run must have written
+#   expect_file(FILE regex)   the whole file matches
+#   write_file(FILE text)     a file with this text
+#   copy_file(FROM TO)
+#   same_bytes(A B)           identical files
+#   same_records(A B)         the same set of lines
+#   has_records(A B)          every line of B is a line of A
+#   no_line(FILE text)        no line of FILE contains text
+#   count_matches(VAR text regex)  the number of lines of text matching
+#   fail(message)
+#
+# Without CASE, one command line and the checks of its result:
+#   ARGS       the arguments, separated by commas
 #   RC         expected exit status (default 0)
 #   LINES      exact number of output lines, MIN_LINES a lower bound
 #   FORMAT     "verify": every output line is "%g %g %g" with each value at
@@ -11,7 +34,7 @@
 #   OUT_REGEX, ERR_REGEX  the stream must match
 #   OUT_NOT_REGEX  standard output must not match
 #   OUT_CONTAINS  texts, separated by commas, each of which standard output
-#              must contain
+#              must contain; OUT_LACKS: texts it must not contain
 #   SKIP_UNLESS  problems, separated by commas, that the library must be
 #              able to plan (--can-do), otherwise the test is reported as
 #              skipped
@@ -26,12 +49,161 @@
 #              ("scalar"), or name them only inside the steps that run
 #              kernels on buffers of their own: the buffered, Rader and
 #              buffered Cooley-Tukey steps of every kind ("own-buffers")
+#
+# The output of a verbose search runs to megabytes: a failure reports the
+# start of a long output only.
 
 cmake_minimum_required(VERSION 3.20)
 
-string(REPLACE "," ";" args "${ARGS}")
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}")
+
+# The report of a run for a failure message.
+function(run_report var command dir rc out err)
+  string(LENGTH "${out}" n)
+  if(n GREATER 65536)
+    string(SUBSTRING "${out}" 0 4000 out)
+    set(out "${out}\n... (${n} characters in all)\n")
+  endif()
+  set(${var} "${command} (in ${dir})\n--- status ${rc}\n--- stdout\n${out}--- stderr\n${err}" PARENT_SCOPE)
+endfunction()
+
+function(fail msg)
+  message(FATAL_ERROR "${msg}")
+endfunction()
+
+function(path_of var name)
+  set(${var} "${WORKDIR}/${name}" PARENT_SCOPE)
+endfunction()
+
+function(bench)
+  cmake_parse_arguments(B "" "RC;OUT;ERR;OUT_VAR;DIR;LIMIT_VM;BENCH_PROGRAM" "ARGS" ${ARGN})
+  set(program "${BENCH}")
+  if(DEFINED B_BENCH_PROGRAM)
+    set(program "${B_BENCH_PROGRAM}")
+  endif()
+  set(command "${program}" ${B_ARGS})
+  if(DEFINED B_LIMIT_VM)
+    set(command sh -c "ulimit -v ${B_LIMIT_VM} && exec \"$0\" \"$@\"" ${command})
+  endif()
+  set(dir "${WORKDIR}")
+  if(DEFINED B_DIR)
+    set(dir "${WORKDIR}/${B_DIR}")
+    file(MAKE_DIRECTORY "${dir}")
+  endif()
+  execute_process(COMMAND ${command} WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  run_report(report "${command}" "${dir}" "${rc}" "${out}" "${err}")
+  if(NOT DEFINED B_RC)
+    set(B_RC 0)
+  endif()
+  if(NOT rc STREQUAL "${B_RC}")
+    fail("expected status ${B_RC}\n${report}")
+  endif()
+  if(DEFINED B_OUT AND NOT out MATCHES "^${B_OUT}$")
+    fail("stdout does not match ^${B_OUT}$\n${report}")
+  endif()
+  if(NOT DEFINED B_ERR)
+    set(B_ERR "")
+  endif()
+  if(NOT err MATCHES "^${B_ERR}$")
+    fail("stderr does not match ^${B_ERR}$\n${report}")
+  endif()
+  if(DEFINED B_OUT_VAR)
+    set(${B_OUT_VAR} "${out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(read_text var name)
+  path_of(p "${name}")
+  if(NOT EXISTS "${p}")
+    fail("${name} was not written")
+  endif()
+  file(READ "${p}" text)
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(expect_file name regex)
+  read_text(text "${name}")
+  if(NOT text MATCHES "^${regex}$")
+    fail("${name} does not match ^${regex}$\n--- ${name}\n${text}")
+  endif()
+endfunction()
+
+function(write_file name text)
+  path_of(p "${name}")
+  file(WRITE "${p}" "${text}")
+endfunction()
+
+function(copy_file from to)
+  read_text(text "${from}")
+  write_file("${to}" "${text}")
+endfunction()
+
+function(same_bytes a b)
+  path_of(pa "${a}")
+  path_of(pb "${b}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${pa}" "${pb}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    read_text(ta "${a}")
+    read_text(tb "${b}")
+    fail("${a} and ${b} differ\n--- ${a}\n${ta}--- ${b}\n${tb}")
+  endif()
+endfunction()
+
+function(lines_of var name)
+  read_text(text "${name}")
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE ";" "\\;" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(${var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+function(has_records a b)
+  lines_of(la "${a}")
+  lines_of(lb "${b}")
+  foreach(line IN LISTS lb)
+    if(NOT line IN_LIST la)
+      read_text(ta "${a}")
+      fail("${a} lacks the line '${line}' of ${b}\n--- ${a}\n${ta}")
+    endif()
+  endforeach()
+endfunction()
+
+function(same_records a b)
+  has_records("${a}" "${b}")
+  has_records("${b}" "${a}")
+endfunction()
+
+function(no_line name text)
+  lines_of(lines "${name}")
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" "${text}" at)
+    if(NOT at EQUAL -1)
+      fail("${name} has the line '${line}'")
+    endif()
+  endforeach()
+endfunction()
+
+function(count_matches var text regex)
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE ";" "\\;" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(n 0)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${regex}")
+      math(EXPR n "${n} + 1")
+    endif()
+  endforeach()
+  set(${var} ${n} PARENT_SCOPE)
+endfunction()
+
+if(DEFINED CASE)
+  include("${CASE}")
+  return()
+endif()
+
+string(REPLACE "," ";" args "${ARGS}")
 
 function(run_bench out_var err_var rc_var)
   execute_process(COMMAND "${BENCH}" ${ARGN} WORKING_DIRECTORY "${WORKDIR}"
@@ -53,7 +225,7 @@ if(SKIP_UNLESS)
 endif()
 
 run_bench(out err rc ${args})
-set(report "bench ${args}\n--- status ${rc}\n--- stdout\n${out}--- stderr\n${err}")
+run_report(report "bench ${args}" "${WORKDIR}" "${rc}" "${out}" "${err}")
 
 if(CAN_DO_OR_PASS)
   if(rc EQUAL 0 AND out STREQUAL "" AND err STREQUAL "")
@@ -89,6 +261,15 @@ if(DEFINED OUT_CONTAINS)
     string(FIND "${out}" "${text}" found)
     if(found EQUAL -1)
       message(FATAL_ERROR "output does not contain ${text}\nbench ${args} (status ${rc})")
+    endif()
+  endforeach()
+endif()
+if(DEFINED OUT_LACKS)
+  string(REPLACE "," ";" texts "${OUT_LACKS}")
+  foreach(text IN LISTS texts)
+    string(FIND "${out}" "${text}" found)
+    if(NOT found EQUAL -1)
+      message(FATAL_ERROR "output contains ${text}\n${report}")
     endif()
   endforeach()
 endif()
