@@ -210,7 +210,7 @@ TEST(TargetTable, GivesTheVectorTargets) {
   EXPECT_EQ(&target("sse2"), &sse2_target());
   EXPECT_EQ(&target("sse"), &sse_target());
   EXPECT_EQ(isa_macro(vector_isas().front()), "VREK_ISA_SSE2");
-  EXPECT_THROW(target("avx"), std::runtime_error);
+  EXPECT_THROW(target("nosuch"), std::runtime_error);
   EXPECT_NO_THROW(validate(vector_isas()));
 }
 
@@ -226,10 +226,10 @@ TEST(TargetTable, RefusesRowsThatNameNoBuild) {
       {"not a name", {"sse-2", "double", 1, 16, "-msse2"}},
       {"named twice", good},
       {"named twice", {"vector", "double", 1, 16, "-msse2"}},
-      {"not double or single", {"sse3", "half", 1, 16, "-msse3"}},
-      {"no lanes", {"sse3", "double", 0, 16, "-msse3"}},
-      {"not a power of two", {"sse3", "double", 1, 12, "-msse3"}},
-      {"no compiler flag", {"sse3", "double", 1, 16, "msse3"}},
+      {"not double or single", {"next", "half", 1, 16, "-mnext"}},
+      {"no lanes", {"next", "double", 0, 16, "-mnext"}},
+      {"not a power of two", {"next", "double", 1, 12, "-mnext"}},
+      {"no compiler flag", {"next", "double", 1, 16, "mnext"}},
   };
   for (const Case &c : cases) {
     try {
