@@ -39,11 +39,11 @@ mapped_flags map_flags(unsigned public_flags);
 // Stores map_flags(public_flags) in the planner.
 void planner_map_flags(planner *plnr, unsigned public_flags);
 
-// Plans the problem with the global planner; takes ownership of the problem
-// in every case.  Null when no plan exists, and (before planning) when a
-// transform problem has a null array and the flags would have candidates
-// timed on the arrays.
-public_plan *public_plan_create(problem *prb, int flags);
+// Plans the problem with the global planner; the problem goes with the
+// public plan, or at once when no plan exists (null).  Null too (before
+// planning) when a transform problem has a null array and the flags would
+// have candidates timed on the arrays.
+public_plan *public_plan_create(problem_ptr prb, int flags);
 
 // The standard configuration of a new planner: the complex, the real-data
 // and the even/odd solvers with their codelets, in this order.  The

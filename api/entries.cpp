@@ -157,10 +157,9 @@ real *mark(real *p, int flags) {
 // One problem from the tensors and the marked pointers, planned and wrapped.
 VREK_X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
                         real *ro, real *io, int flags) {
-  return public_plan_create(
-      dft_problem_create_consuming(sz, vecsz, mark(ri, flags), mark(ii, flags),
-                                   mark(ro, flags), mark(io, flags)),
-      flags);
+  return public_plan_create(dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(ri, flags),
+                                                         mark(ii, flags), mark(ro, flags), mark(io, flags)),
+                            flags);
 }
 
 // r is the real array, (rio, iio) the complex one.  A c2r out of place may
@@ -168,10 +167,9 @@ VREK_X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
 VREK_X(plan) rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio,
                           real *iio, rdft_kind kind, int flags) {
   if (kind == HC2R && r != rio) flags |= VREK_DESTROY_INPUT;
-  return public_plan_create(
-      rdft2_problem_create_consuming(sz, vecsz, mark(r, flags), mark(rio, flags),
-                                     mark(iio, flags), kind),
-      flags);
+  return public_plan_create(rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(r, flags),
+                                                           mark(rio, flags), mark(iio, flags), kind),
+                            flags);
 }
 
 // The many form of r2c (R2HC: in real, out complex) and of c2r (HC2R: the
@@ -215,7 +213,7 @@ VREK_X(plan) r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out,
                         int rank, const VREK_X(r2r_kind) * kind, int flags) {
   rdft_kind *k = r2r_kind_map(rank, kind);
   VREK_X(plan) p = public_plan_create(
-      rdft_problem_create_consuming(sz, vecsz, mark(in, flags), mark(out, flags), k),
+      rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(in, flags), mark(out, flags), k),
       flags);
   kernel_free(k);
   return p;

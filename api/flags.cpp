@@ -2,6 +2,7 @@
 // first rewriting the public word itself (implications and cancellations),
 // the other two building the problem and planner words from it.
 #include "api/api.h"
+#include "kernel/planner.h"
 
 namespace VREK_NS {
 namespace {
@@ -15,32 +16,48 @@ uint32_t apply_rules(const flag_rule (&rules)[N], uint32_t f, uint32_t t) {
 
 // The rules of the public word, each seeing the result of the ones before.
 const flag_rule public_rules[] = {
-    {0x10, 0, 0x1, 0x1},       // PRESERVE_INPUT clears DESTROY_INPUT
-    {0x8, 0, 0x20, 0},         // EXHAUSTIVE implies PATIENT
-    {0x40, 0, 0x20, 0x20},     // ESTIMATE cancels PATIENT
-    {0x40, 0, 0x1080, 0},      // ESTIMATE: ESTIMATE_COST, INDIRECT_IN_PLACE_ONLY
-    {0x20, 0x20, 0x1c700, 0},  // not PATIENT: the six restricting bits
+    // PRESERVE_INPUT clears DESTROY_INPUT
+    {VREK_PRESERVE_INPUT, 0, VREK_DESTROY_INPUT, VREK_DESTROY_INPUT},
+    // EXHAUSTIVE implies PATIENT
+    {VREK_EXHAUSTIVE, 0, VREK_PATIENT, 0},
+    // ESTIMATE cancels PATIENT
+    {VREK_ESTIMATE, 0, VREK_PATIENT, VREK_PATIENT},
+    // ESTIMATE implies ESTIMATE_COST and INDIRECT_IN_PLACE_ONLY
+    {VREK_ESTIMATE, 0, VREK_ESTIMATE_COST | VREK_INDIRECT_IN_PLACE_ONLY, 0},
+    // not PATIENT: the six restricting bits
+    {VREK_PATIENT, VREK_PATIENT,
+     VREK_TRUST_COST | VREK_NO_DFT_VIA_R2HC | VREK_PRUNE_UNTHREADED | VREK_FIRST_SPLIT_ONLY |
+         VREK_FIRST_VECTOR_DIM_ONLY | VREK_CT_NO_VECTOR_LOOP,
+     0},
 };
 
+// Two rules per target bit: VREK_SET_IF sets it when the public bit is set
+// and clears it when that is clear; VREK_CLEAR_IF does the opposite.
+#define VREK_SET_IF(pub, bit) {pub, 0, bit, 0}, {pub, pub, bit, bit}
+#define VREK_CLEAR_IF(pub, bit) {pub, 0, bit, bit}, {pub, pub, bit, 0}
+
 const flag_rule problem_rules[] = {
-    {0x1, 0, 0x1, 0},            {0x1, 0x1, 0x1, 0x1},              // DESTROY_INPUT
-    {0x20000, 0, 0x2, 0},        {0x20000, 0x20000, 0x2, 0x2},      // NO_SIMD
-    {0x4, 0, 0x4, 0},            {0x4, 0x4, 0x4, 0x4},              // CONSERVE_MEMORY
+    VREK_SET_IF(VREK_DESTROY_INPUT, DESTROY_INPUT),
+    VREK_SET_IF(VREK_NO_SIMD, NO_SIMD),
+    VREK_SET_IF(VREK_CONSERVE_MEMORY, CONSERVE_MEMORY),
 };
 
 const flag_rule planner_rules[] = {
-    {0x8, 0, 0x10, 0x10},        {0x8, 0x8, 0x10, 0},               // PRUNED_FIRST_PASS
-    {0x80, 0, 0x1000, 0},        {0x80, 0x80, 0x1000, 0x1000},      // ESTIMATE
-    {0x100, 0, 0x1, 0},          {0x100, 0x100, 0x1, 0x1},          // TRUST_COST
-    {0x200, 0, 0x2, 0},          {0x200, 0x200, 0x2, 0x2},          // NO_DFT_VIA_R2HC
-    {0x400, 0, 0x4, 0},          {0x400, 0x400, 0x4, 0x4},          // PRUNE_UNTHREADED
-    {0x800, 0, 0x8, 0},          {0x800, 0x800, 0x8, 0x8},          // NO_BUFFERING
-    {0x1000, 0, 0x20, 0},        {0x1000, 0x1000, 0x20, 0x20},      // INDIRECT_IN_PLACE_ONLY
-    {0x2000, 0, 0x40, 0x40},     {0x2000, 0x2000, 0x40, 0},         // NO_LARGE_GENERIC
-    {0x4000, 0, 0x80, 0},        {0x4000, 0x4000, 0x80, 0x80},      // FIRST_SPLIT_ONLY
-    {0x8000, 0, 0x100, 0},       {0x8000, 0x8000, 0x100, 0x100},    // FIRST_VECTOR_DIM_ONLY
-    {0x10000, 0, 0x200, 0},      {0x10000, 0x10000, 0x200, 0x200},  // CT_NO_VECTOR_LOOP
+    VREK_CLEAR_IF(VREK_EXHAUSTIVE, PRUNED_FIRST_PASS),
+    VREK_SET_IF(VREK_ESTIMATE_COST, ESTIMATE),
+    VREK_SET_IF(VREK_TRUST_COST, TRUST_COST),
+    VREK_SET_IF(VREK_NO_DFT_VIA_R2HC, NO_DFT_VIA_R2HC),
+    VREK_SET_IF(VREK_PRUNE_UNTHREADED, PRUNE_UNTHREADED),
+    VREK_SET_IF(VREK_NO_BUFFERING, NO_BUFFERING),
+    VREK_SET_IF(VREK_INDIRECT_IN_PLACE_ONLY, INDIRECT_IN_PLACE_ONLY),
+    VREK_CLEAR_IF(VREK_ALLOW_LARGE_GENERIC, NO_LARGE_GENERIC),
+    VREK_SET_IF(VREK_FIRST_SPLIT_ONLY, FIRST_SPLIT_ONLY),
+    VREK_SET_IF(VREK_FIRST_VECTOR_DIM_ONLY, FIRST_VECTOR_DIM_ONLY),
+    VREK_SET_IF(VREK_CT_NO_VECTOR_LOOP, CT_NO_VECTOR_LOOP),
 };
+
+#undef VREK_SET_IF
+#undef VREK_CLEAR_IF
 
 }  // namespace
 

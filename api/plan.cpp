@@ -71,35 +71,33 @@ void planner_map_flags(planner *plnr, unsigned public_flags) {
   plnr->planner_flags = static_cast<uint16_t>(m.planner_flags);
 }
 
-public_plan *public_plan_create(problem *prb, int flags) {
+public_plan *public_plan_create(problem_ptr prb, int flags) {
   // Unless costs come from operation counts alone, the search zeroes the
   // input and runs candidate plans on the arrays: null ones get no plan,
   // before the planner is touched.  Estimating never reads or writes them.
   if (!(map_flags(static_cast<unsigned>(flags)).planner_flags & ESTIMATE) &&
-      names_null_array(prb)) {
-    problem_destroy(prb);
+      names_null_array(prb.get()))
     return nullptr;
-  }
 
   planner *plnr = global_planner();
   planner_map_flags(plnr, static_cast<unsigned>(flags));
 
   // A stale KEEP would mark the whole search as wisdom.
   plnr->planner_flags &= static_cast<uint16_t>(~KEEP);
-  plan *pln = planner_make_plan(plnr, prb);
+  plan_ptr pln = planner_make_plan(plnr, prb.get());
 
   public_plan *pp = nullptr;
-  if (!pln) {
-    problem_destroy(prb);
-  } else {
-    plan_awake(pln, 1);
-    pp = new public_plan;
-    pp->pln = pln;
-    pp->prb = prb;
+  if (pln) {
+    plan_awake(pln.get(), 1);
     // Planning again under KEEP re-runs the remembered solvers and marks the
     // entries of the problem and all its sub-problems to keep.
     plnr->planner_flags |= KEEP;
-    plan_destroy(planner_make_plan(plnr, prb));
+    planner_make_plan(plnr, prb.get());
+    // The public record is the library's boundary: it holds the two bare,
+    // and destroy_plan frees them.
+    pp = new public_plan;
+    pp->pln = pln.release();
+    pp->prb = prb.release();
   }
   planner_forget(plnr, 0);
   return pp;

@@ -4,7 +4,7 @@
 // poor or for transforms that must run in place.
 #include "dft/dft.h"
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "kernel/buffered-inl.h"
 
 namespace VREK_NS {
@@ -19,7 +19,7 @@ const buffered_params dft_buffered_params = {8, BUFFERED_MAX_BUFFER, 8, VREK_SIM
 }  // namespace
 
 void VREK_X(dft_buffered_register)(planner *plnr) {
-  buffered_copy_register<dft_traits>(plnr, &dft_buffered_params);
+  buffered_copy_register<dft_kind_desc>(plnr, &dft_buffered_params);
 }
 
 }  // namespace VREK_NS

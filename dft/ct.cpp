@@ -22,11 +22,11 @@ void ct_plan::print(printer *p) const {
            d->name, cld.get());
 }
 
-int ct_split_is_poor(int min_n, int n, int r) {
+bool ct_split_is_poor(int min_n, int n, int r) {
   return n <= min_n || (n > 0 && (n & (n - 1)) == 0 && n / r <= 4);
 }
 
-int dft_ct_applicable(const dft_ct_solver *s, const problem *p_) {
+bool dft_ct_applicable(const dft_ct_solver *s, const problem *p_) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (!(p->sz->rnk == 1 && p->vecsz->rnk <= 1 && p->sz->dims[0].n % s->desc->radix == 0)) return 0;
@@ -37,13 +37,13 @@ int dft_ct_applicable(const dft_ct_solver *s, const problem *p_) {
   return fits_int(r * d.is) && fits_int(m * d.os);
 }
 
-plan *dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = desc->radix, m = d.n / r;
 
-  plan_ptr cld = plan_child(plnr, child_problem(p));
+  plan_ptr cld = planner_make_plan_consuming(plnr, child_problem(p));
   if (!cld) return nullptr;
 
   plan_handle<ct_plan> pln = plan_create();
@@ -55,7 +55,7 @@ plan *dft_ct_solver::make_plan(const problem *p_, planner *plnr) const {
   pln->os = d.os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   finish(pln.get(), plnr);
-  return pln.release();
+  return pln;
 }
 
 problem_ptr dft_ct_solver::child_problem(const dft_problem *p) const {
@@ -66,17 +66,17 @@ problem_ptr dft_dit_child_problem(const dft_ct_solver *s, const dft_problem *p) 
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  return problem_ptr(dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                                  tensor_append(radix.get(), p->vecsz), p->ri,
-                                                  p->ii, p->ro, p->io));
+  return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                      tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->ri, p->ii, p->ro,
+                                      p->io);
 }
 
 namespace {
 
 int traits_vl(const ct_plan *pln) { return pln->slv->desc->traits->vl; }
 
-int twiddle_ok(const dft_ct_solver *s, const real *rio, const real *iio, int ios, int vs, int m,
-               int dist, const planner *plnr) {
+bool twiddle_ok(const dft_ct_solver *s, const real *rio, const real *iio, int ios, int vs, int m, int dist,
+                const planner *plnr) {
   const dft_twiddle_desc *d = s->desc;
   return d->traits->test(d, rio, iio, ios, vs, m, dist, plnr);
 }
@@ -112,7 +112,7 @@ struct dit_plan final : ct_plan {
   const dft_twiddle_codelet k;
 };
 
-int dit_applicable_basic(const dft_ct_solver *s, const problem *p_, const planner *plnr) {
+bool dit_applicable_basic(const dft_ct_solver *s, const problem *p_, const planner *plnr) {
   if (!dft_ct_applicable(s, p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -128,7 +128,7 @@ int dit_applicable_basic(const dft_ct_solver *s, const problem *p_, const planne
 
 }  // namespace
 
-int dft_dit_solver::applicable(const problem *p_, const planner *plnr) const {
+bool dft_dit_solver::applicable(const problem *p_, const planner *plnr) const {
   if (!dit_applicable_basic(this, p_, plnr)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;
@@ -227,7 +227,7 @@ class ditbuf_solver final : public dft_ct_solver {
       : dft_ct_solver("dft-ditbuf", d), codelet(k) {}
 
  private:
-  int applicable_basic(const problem *p_, const planner *plnr) const {
+  bool applicable_basic(const problem *p_, const planner *plnr) const {
     if (!dft_ct_applicable(this, p_)) return 0;
     const dft_problem *p = static_cast<const dft_problem *>(p_);
     const int r = desc->radix, m = p->sz->dims[0].n / r;
@@ -236,7 +236,7 @@ class ditbuf_solver final : public dft_ct_solver {
     return twiddle_ok(this, b, b + 1, 2, 0, m % ditbuf_batch, 2 * r, plnr);
   }
 
-  int applicable(const problem *p_, const planner *plnr) const override {
+  bool applicable(const problem *p_, const planner *plnr) const override {
     if (!applicable_basic(p_, plnr)) return 0;
     const dft_problem *p = static_cast<const dft_problem *>(p_);
     if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;
@@ -284,7 +284,7 @@ class ditf_solver final : public dft_ct_solver {
       : dft_ct_solver("dft-ditf", d), codelet(k) {}
 
  private:
-  int applicable(const problem *p_, const planner *plnr) const override {
+  bool applicable(const problem *p_, const planner *plnr) const override {
     if (!dft_ct_applicable(this, p_)) return 0;
     const dft_problem *p = static_cast<const dft_problem *>(p_);
     const tensor_dim &d = p->sz->dims[0];
@@ -301,9 +301,9 @@ class ditf_solver final : public dft_ct_solver {
     const tensor_dim &d = p->sz->dims[0];
     const tensor_dim &v = p->vecsz->dims[0];
     const int r = desc->radix, m = d.n / r;
-    return problem_ptr(dft_problem_create_consuming(
-        tensor_create_1d(m, d.is, d.is), tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is), p->ro,
-        p->io, p->ro, p->io));
+    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, d.is)),
+                                        tensor_ptr(tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is)), p->ro,
+                                        p->io, p->ro, p->io);
   }
 
   plan_handle<ct_plan> plan_create() const override {

@@ -34,7 +34,7 @@ struct ct_solver : solver {
 };
 
 // Nonzero when n <= min_n, or when n is a power of two and n / r <= 4.
-int ct_split_is_poor(int min_n, int n, int r);
+bool ct_split_is_poor(int min_n, int n, int r);
 
 // ---------------------------------------------------------------- complex
 
@@ -65,7 +65,7 @@ class dft_ct_solver : public ct_solver {
  public:
   // The variant's plan, or null when it does not apply or its child cannot
   // be planned.  The plan's cost is left to the planner.
-  plan *make_plan(const problem *p, planner *plnr) const final;
+  plan_ptr make_plan(const problem *p, planner *plnr) const final;
 
   const dft_twiddle_desc *const desc;  // the codelet's descriptor
 
@@ -73,7 +73,7 @@ class dft_ct_solver : public ct_solver {
   dft_ct_solver(const char *nam, const dft_twiddle_desc *d) : ct_solver(nam), desc(d) {}
 
   // Whether the variant takes the problem (which may be of any kind).
-  virtual int applicable(const problem *p, const planner *plnr) const = 0;
+  virtual bool applicable(const problem *p, const planner *plnr) const = 0;
   // The child problem: decimation in time unless the variant says otherwise.
   virtual problem_ptr child_problem(const dft_problem *p) const;
   // A new plan record of the variant, holding its kernel.
@@ -86,7 +86,7 @@ class dft_ct_solver : public ct_solver {
 // A dft problem with one transform dimension, a multiple of the radix, and
 // at most one loop dimension, whose decimation-in-time strides r is and m os
 // fit an int.
-int dft_ct_applicable(const dft_ct_solver *s, const problem *p);
+bool dft_ct_applicable(const dft_ct_solver *s, const problem *p);
 
 // The decimation-in-time child: r transforms of size m = n / r, transform k
 // reading every r-th input from k is and writing m outputs from k m os,
@@ -105,7 +105,7 @@ class dft_dit_solver : public dft_ct_solver {
   dft_dit_solver(const char *nam, dft_twiddle_codelet k, const dft_twiddle_desc *d)
       : dft_ct_solver(nam, d), codelet(k) {}
 
-  int applicable(const problem *p, const planner *plnr) const override;
+  bool applicable(const problem *p, const planner *plnr) const override;
   plan_handle<ct_plan> plan_create() const override;
   // First stride table (r, m os); the codelet's counts for every column of
   // every vector plus the child's.

@@ -27,13 +27,12 @@ struct dft_problem final : problem {
   real *ro = nullptr, *io = nullptr;   // output real and imaginary parts
 };
 
-// The tensors are copied; the _consuming variants destroy the two given.
-problem *dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii,
-                            real *ro, real *io);
-problem *dft_problem_create_consuming(tensor *sz, tensor *vecsz, real *ri, real *ii,
-                                      real *ro, real *io);
+// The tensors are copied; the _consuming variants take the two handed over.
+problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii, real *ro, real *io);
+problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro,
+                                         real *io);
 
-inline int problem_is_dft(const problem *p) { return p->kind == problem_kind::dft; }
+inline bool problem_is_dft(const problem *p) { return p->kind == problem_kind::dft; }
 
 // ri[k] = ii[k] = 0 for every input offset k of the tensor, the first
 // dimension outermost.  RNK_MINFTY zeroes nothing, rank 0 one element.

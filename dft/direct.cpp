@@ -14,7 +14,7 @@ namespace {
 
 struct dft_direct_solver final : solver {
   dft_direct_solver(dft_direct_codelet k, const dft_direct_desc *d) : desc(d), codelet(k) {}
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 
   const dft_direct_desc *desc;
   dft_direct_codelet codelet;
@@ -50,11 +50,11 @@ bool applicable(const dft_direct_solver *s, const dft_problem *p, const planner 
   return true;
 }
 
-plan *dft_direct_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr dft_direct_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!problem_is_dft(p_)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (!applicable(this, p, plnr)) return nullptr;
-  dft_direct_plan *pln = new dft_direct_plan;
+  auto pln = plan_create<dft_direct_plan>();
   const tensor_dim &dim = p->sz->dims[0];
   pln->codelet = codelet;
   pln->is.reset(stride_table_create(dim.n, dim.is));

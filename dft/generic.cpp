@@ -24,7 +24,7 @@ const twiddle_step generic_program[] = {{twop_block_conj, 0, 0}, {twop_next, 1, 
 constexpr int max_generic_radix = 70;
 
 struct generic_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct generic_plan final : dft_plan {
@@ -78,7 +78,7 @@ struct generic_plan final : dft_plan {
   }
 };
 
-int applicable(const problem *p_, const planner *plnr) {
+bool applicable(const problem *p_, const planner *plnr) {
   if (plnr->planner_flags & PRUNE_POOR) return 0;
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
@@ -93,14 +93,15 @@ int applicable(const problem *p_, const planner *plnr) {
 plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
   const tensor_dim &d = p->sz->dims[0];
   if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{m} * d.os)) return nullptr;
-  return plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                                       tensor_create_1d(r, d.is, m * d.os), p->ri,
-                                                       p->ii, p->ro, p->io));
+  return planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                         tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->ri, p->ii, p->ro,
+                                         p->io));
 }
 
 namespace {
 
-plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr generic_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -109,7 +110,7 @@ plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
   plan_ptr cld = dft_plan_decimated(plnr, p, r, m);
   if (!cld) return nullptr;
 
-  generic_plan *pln = new generic_plan;
+  auto pln = plan_create<generic_plan>();
   pln->cld = plan_cast<dft_plan>(std::move(cld));
   pln->os = d.os;
   pln->r = r;

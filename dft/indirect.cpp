@@ -2,7 +2,7 @@
 // on the other side, with a rank-0 copy moving the data between the arrays.
 #include "dft/dft.h"
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "kernel/indirect-inl.h"
 
 namespace VREK_NS {
@@ -17,7 +17,7 @@ const indirect_variant indirect_variants[] = {
 }  // namespace
 
 void VREK_X(dft_indirect_register)(planner *plnr) {
-  indirect_register<dft_traits>(plnr, indirect_variants);
+  indirect_register<dft_kind_desc>(plnr, indirect_variants);
 }
 
 }  // namespace VREK_NS

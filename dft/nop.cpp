@@ -2,11 +2,11 @@
 // in-place copy of every element onto itself.
 #include "dft/dft.h"
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "kernel/nop-inl.h"
 
 namespace VREK_NS {
 
-void VREK_X(dft_nop_register)(planner *plnr) { nop_register<dft_traits>(plnr); }
+void VREK_X(dft_nop_register)(planner *plnr) { nop_register<dft_kind_desc>(plnr); }
 
 }  // namespace VREK_NS

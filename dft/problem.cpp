@@ -1,5 +1,5 @@
 #include "dft/dft.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "kernel/md5.h"
 #include "kernel/print.h"
 #include "kernel/problem_common.h"
@@ -31,9 +31,9 @@ void dft_problem::print(printer *p) const {
            address_alignment(ro), ptr_diff_reals(ii, ri), ptr_diff_reals(io, ro), sz, vecsz);
 }
 
-problem *dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii,
-                            real *ro, real *io) {
-  dft_problem *p = new dft_problem;
+problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii, real *ro,
+                               real *io) {
+  std::unique_ptr<dft_problem, problem_deleter> p(new dft_problem);
   misalign_join_same_array(ri, ro);
   misalign_join_same_array(ii, io);
   p->sz = tensor_compress(sz);
@@ -45,10 +45,9 @@ problem *dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, rea
   return p;
 }
 
-problem *dft_problem_create_consuming(tensor *sz, tensor *vecsz, real *ri, real *ii,
-                                      real *ro, real *io) {
-  const tensor_ptr s(sz), v(vecsz);
-  return dft_problem_create(s.get(), v.get(), ri, ii, ro, io);
+problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro,
+                                         real *io) {
+  return dft_problem_create(sz.get(), vecsz.get(), ri, ii, ro, io);
 }
 
 void dft_zero_tensor(const tensor *t, real *ri, real *ii) { zero_tensor(t, ri, ii); }
@@ -56,7 +55,7 @@ void dft_zero_tensor(const tensor *t, real *ri, real *ii) { zero_tensor(t, ri, i
 void dft_plan::apply_loop(int n, std::ptrdiff_t in, std::ptrdiff_t out, real *ri, real *ii,
                           real *ro, real *io) {
   for (int i = 0; i < n; ++i) {
-    const dft_traits::arrays a = dft_traits::shift({ri, ii, ro, io}, {in, out}, i);
+    const dft_kind_desc::arrays a = dft_kind_desc::shift({ri, ii, ro, io}, {in, out}, i);
     apply(a.ri, a.ii, a.ro, a.io);
   }
 }

@@ -29,11 +29,11 @@ inline int mul_mod(int a, int b, int p) {
 }
 
 struct rader_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct rader_dit_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 // The Rader step of prime size n with strides is and os, working from a
@@ -200,17 +200,17 @@ bool rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, 
   real *cro = misalign_mark(ptr_add_reals(ro, os), mark_stride);
   real *cio = misalign_mark(ptr_add_reals(io, os), mark_stride);
 
-  plan_ptr cld1 = plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, os),
-                                                                tensor_create_0d(), buf, buf + 1,
-                                                                cro, cio));
-  plan_ptr cld2 = plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, os, 2),
-                                                                tensor_create_0d(), cro, cio, buf,
-                                                                buf + 1));
+  plan_ptr cld1 = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(p - 1, 2, os)),
+                                         tensor_ptr(tensor_create_0d()), buf, buf + 1, cro, cio));
+  plan_ptr cld2 = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(p - 1, os, 2)),
+                                         tensor_ptr(tensor_create_0d()), cro, cio, buf, buf + 1));
   // The table's transform runs once per wake: costed from its counts.
   plnr->planner_flags |= ESTIMATE;
-  plan_ptr cld_omega = plan_child(
-      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, 2), tensor_create_0d(), buf,
-                                         buf + 1, buf, buf + 1));
+  plan_ptr cld_omega = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(p - 1, 2, 2)),
+                                         tensor_ptr(tensor_create_0d()), buf, buf + 1, buf, buf + 1));
   if (!cld1 || !cld2 || !cld_omega) return false;
 
   op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);
@@ -230,14 +230,14 @@ bool rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, 
   return true;
 }
 
-int applicable_rank1(const problem *p_, const planner *plnr) {
+bool applicable_rank1(const problem *p_, const planner *plnr) {
   if (plnr->planner_flags & PRUNE_POOR) return 0;
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   return p->sz->rnk == 1 && p->vecsz->rnk == 0;
 }
 
-plan *rader_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr rader_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable_rank1(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -245,10 +245,10 @@ plan *rader_solver::make_plan(const problem *p_, planner *plnr) const {
 
   plan_handle<dft_rader_plan> pln(new dft_rader_plan);
   if (!rader_make_children(pln.get(), plnr, d.n, d.is, d.os, p->ro, p->io, 0)) return nullptr;
-  return pln.release();
+  return pln;
 }
 
-plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable_rank1(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -273,7 +273,7 @@ plan *rader_dit_solver::make_plan(const problem *p_, planner *plnr) const {
   op_counts column = pln->ops;
   op_counts_madd(m, &column, &cld->ops, &pln->ops);
   pln->cld = plan_cast<dft_plan>(std::move(cld));
-  return pln.release();
+  return pln;
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 
 #include "dft/dft.h"
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "kernel/rank0-inl.h"
 
 namespace VREK_NS {
 
 namespace {
 
-using rank0 = rank0_plan<dft_traits>;
-using arrays = dft_traits::arrays;
+using rank0 = rank0_plan<dft_kind_desc>;
+using arrays = dft_kind_desc::arrays;
 
 // One pointer exactly one real after another, compared as stored.
 bool one_real_after(const real *a, const real *b) {
@@ -21,20 +21,20 @@ bool one_real_after(const real *a, const real *b) {
          reinterpret_cast<std::uintptr_t>(b) + sizeof(real);
 }
 
-int applicable_cpy1(const dft_problem *p) { return p->vecsz->rnk == 0; }
+bool applicable_cpy1(const dft_problem *p) { return p->vecsz->rnk == 0; }
 
-int applicable_vec(const dft_problem *p) { return p->vecsz->rnk == 1 && p->ro != p->ri; }
+bool applicable_vec(const dft_problem *p) { return p->vecsz->rnk == 1 && p->ro != p->ri; }
 
-int applicable_io1(const dft_problem *p) {
+bool applicable_io1(const dft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 1 && p->vecsz->dims[0].os == 1;
 }
 
-int applicable_io2r(const dft_problem *p) {
+bool applicable_io2r(const dft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 2 && p->vecsz->dims[0].os == 2 &&
          one_real_after(p->ii, p->ri) && one_real_after(p->io, p->ro);
 }
 
-int applicable_io2i(const dft_problem *p) {
+bool applicable_io2i(const dft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 2 && p->vecsz->dims[0].os == 2 &&
          one_real_after(p->ri, p->ii) && one_real_after(p->ro, p->io);
 }
@@ -79,7 +79,7 @@ span join(span x, span y) { return {x.lo < y.lo ? x.lo : y.lo, x.hi > y.hi ? x.h
 // time and element by element within it, so that the output is written a
 // row at a time; one turn after another would write a column at a time.  Where the two sides may overlap the order is kept as
 // the loop gives it.
-void loop_vec(const rank0 *pln, int n, const dft_traits::steps &s, const arrays &a) {
+void loop_vec(const rank0 *pln, int n, const dft_kind_desc::steps &s, const arrays &a) {
   const std::ptrdiff_t ivs = pln->ivs, ovs = pln->ovs, tin = s.in, tout = s.out;
   const int vl = pln->vl;
   const auto mag = [](std::ptrdiff_t x) { return x < 0 ? -x : x; };
@@ -90,7 +90,7 @@ void loop_vec(const rank0 *pln, int n, const dft_traits::steps &s, const arrays 
     across = in.hi <= out.lo || out.hi <= in.lo;
   }
   if (!across) {
-    for (int i = 0; i < n; ++i) apply_vec(pln, dft_traits::shift(a, s, i));
+    for (int i = 0; i < n; ++i) apply_vec(pln, dft_kind_desc::shift(a, s, i));
     return;
   }
   // A block of turns writes one 64-byte line of a row, and reads a few
@@ -124,7 +124,7 @@ void apply_io2i(const rank0 *pln, const arrays &a) {
   std::memmove(a.io, a.ii, sizeof(real) * 2 * static_cast<std::size_t>(pln->vl));
 }
 
-const rank0_variant<dft_traits> rank0_variants[] = {
+const rank0_variant<dft_kind_desc> rank0_variants[] = {
     {apply_cpy1, applicable_cpy1, "dft-rank0-cpy1", nullptr},
     {apply_vec, applicable_vec, "dft-rank0-vec", loop_vec},
     {apply_io1, applicable_io1, "dft-rank0-io1-memcpy", nullptr},
@@ -134,6 +134,6 @@ const rank0_variant<dft_traits> rank0_variants[] = {
 
 }  // namespace
 
-void VREK_X(dft_rank0_register)(planner *plnr) { rank0_register<dft_traits>(plnr, rank0_variants); }
+void VREK_X(dft_rank0_register)(planner *plnr) { rank0_register<dft_kind_desc>(plnr, rank0_variants); }
 
 }  // namespace VREK_NS

@@ -62,15 +62,15 @@ struct cycles_plan final : transpose_plan {
 
 }  // namespace
 
-dft_plan *transpose_plan_create(const dft_problem *p, const tensor_dim *a, const tensor_dim *b,
-                                int vl, int s, transpose_print how) {
-  transpose_plan *pln;
+plan_ptr transpose_plan_create(const dft_problem *p, const tensor_dim *a, const tensor_dim *b, int vl, int s,
+                               transpose_print how) {
+  plan_handle<transpose_plan> pln;
   if (transpose_is_simple(a, b, vl, s, p->ri, p->ii))
-    pln = new swap_plan;
+    pln = plan_create<swap_plan>();
   else if (transpose_is_slow(a, b, 2 * vl))
-    pln = new cycles_plan;
+    pln = plan_create<cycles_plan>();
   else
-    pln = new gcd_plan;
+    pln = plan_create<gcd_plan>();
 
   transpose_dims(a, b, &pln->n, &pln->m, &pln->d, &pln->nd, &pln->md);
   // Loop dimensions of length 1 are dropped, so no side is shorter than 2;

@@ -11,10 +11,10 @@ namespace VREK_NS {
 namespace {
 
 struct vrank2_transpose_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
-int applicable(const problem *p_, const planner *plnr) {
+bool applicable(const problem *p_, const planner *plnr) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (p->ri != p->ro || p->sz->rnk != 0 || p->vecsz->rnk != 2) return 0;
@@ -24,7 +24,7 @@ int applicable(const problem *p_, const planner *plnr) {
   return 1;
 }
 
-plan *vrank2_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr vrank2_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   const tensor_dim *a = &p->vecsz->dims[0], *b = &p->vecsz->dims[1];

@@ -12,12 +12,12 @@ namespace VREK_NS {
 namespace {
 
 struct vrank3_transpose_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 // The first pair (i, j) of (0, 1), (0, 2), (1, 2) that transposes, the
 // remaining dimension k having equal strides.
-int pick_dims(const dft_problem *p, int *ip, int *jp, int *kp) {
+bool pick_dims(const dft_problem *p, int *ip, int *jp, int *kp) {
   static const int pairs[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
   const tensor_dim *dims = p->vecsz->dims;
   for (const int *c : pairs) {
@@ -32,7 +32,7 @@ int pick_dims(const dft_problem *p, int *ip, int *jp, int *kp) {
   return 0;
 }
 
-int applicable(const problem *p_, const planner *plnr, int *i, int *j, int *k) {
+bool applicable(const problem *p_, const planner *plnr, int *i, int *j, int *k) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (p->ri != p->ro || p->sz->rnk != 0 || p->vecsz->rnk != 3) return 0;
@@ -46,7 +46,7 @@ int applicable(const problem *p_, const planner *plnr, int *i, int *j, int *k) {
   return 1;
 }
 
-plan *vrank3_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr vrank3_transpose_solver::make_plan(const problem *p_, planner *plnr) const {
   int i, j, k;
   if (!applicable(p_, plnr, &i, &j, &k)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);

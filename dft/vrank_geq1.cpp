@@ -7,7 +7,7 @@
 
 #include "dft/dft.h"
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "kernel/vrank_geq1-inl.h"
 
 namespace VREK_NS {
@@ -79,7 +79,7 @@ bool some_turn_meets(std::int64_t s, std::int64_t c, std::int64_t a, std::int64_
 // offsets of the child's output and input: they meet when w - r = (j - i) s,
 // which is looked for among the differences the child's extents and the
 // greatest common divisor of its strides allow.
-bool dft_traits::loop_dim_in_place(const dft_problem *p, int d, bool ordered) {
+bool dft_kind_desc::loop_dim_in_place(const dft_problem *p, int d, bool ordered) {
   if (tensor_inplace_strides2(p->sz, p->vecsz)) return true;
   const tensor_dim &v = p->vecsz->dims[d];
   if (v.is != v.os) return false;
@@ -105,6 +105,6 @@ bool dft_traits::loop_dim_in_place(const dft_problem *p, int d, bool ordered) {
   return true;
 }
 
-void VREK_X(dft_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<dft_traits>(plnr); }
+void VREK_X(dft_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<dft_kind_desc>(plnr); }
 
 }  // namespace VREK_NS

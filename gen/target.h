@@ -1,5 +1,5 @@
 // The third stage of the generator: targets.  An interface is one of the
-// codelet calling conventions of dft/codelet.h, as data: the signature,
+// codelet calling conventions of kernel/codelet.h, as data: the signature,
 // which parameter and stride table reach each logical array, the loop over
 // steps and the descriptor's layout.  A target (scalar, SSE2 double, SSE
 // single) spells a scheduled definition through an interface: the loop, the

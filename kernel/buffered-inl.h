@@ -20,8 +20,7 @@ namespace VREK_NS {
 // CONSERVE_MEMORY, and under PRUNE_POOR only in place and n within
 // max_buffer.
 template <class K>
-int buffered_applicable_basic(const buffered_solver *s, const typename K::problem *p,
-                              const planner *plnr) {
+bool buffered_applicable_basic(const buffered_solver *s, const typename K::problem *p, const planner *plnr) {
   if (plnr->planner_flags & NO_BUFFERING) return 0;
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk > 1 || p->sz->rnk != 1) return 0;
   const int n = p->sz->dims[0].n;
@@ -87,7 +86,7 @@ template <class K>
 struct buffered_copy_solver final : buffered_solver {
   using buffered_solver::buffered_solver;
 
-  int applicable(const typename K::problem *p, const planner *plnr) const {
+  bool applicable(const typename K::problem *p, const planner *plnr) const {
     if (!buffered_applicable_basic<K>(this, p, plnr)) return 0;
     const tensor_dim &d = p->sz->dims[0];
     int vl, ivs, ovs;
@@ -101,7 +100,7 @@ struct buffered_copy_solver final : buffered_solver {
     return p->vecsz->rnk == 0 || tensor_inplace_strides2(p->sz, p->vecsz) || nbuf == vl;
   }
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p || !applicable(p, plnr)) return nullptr;
     using steps = typename K::steps;
@@ -140,7 +139,7 @@ struct buffered_copy_solver final : buffered_solver {
                        K::shift(a, steps{ivs, ovs}, q * nbuf), 0));
     if (!cldrest) return nullptr;
 
-    auto *pln = new buffered_copy_plan<K>;
+    auto pln = plan_create<buffered_copy_plan<K>>();
     op_counts both;
     op_counts_add(&cld->ops, &cldcpy->ops, &both);
     op_counts_madd(q, &both, &cldrest->ops, &pln->ops);

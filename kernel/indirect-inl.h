@@ -44,7 +44,7 @@ template <class K>
 struct indirect_solver final : solver {
   explicit indirect_solver(const indirect_variant *v) : adt(v) {}
 
-  int applicable(const typename K::problem *p, const planner *plnr) const {
+  bool applicable(const typename K::problem *p, const planner *plnr) const {
     if (!FINITE_RNK(p->vecsz->rnk) || p->sz->rnk <= 0) return 0;
     const bool ip = K::in_place(p);
     if (ip) {
@@ -60,7 +60,7 @@ struct indirect_solver final : solver {
     return 1;
   }
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p || !applicable(p, plnr)) return nullptr;
 
@@ -77,12 +77,13 @@ struct indirect_solver final : solver {
                        adt->after ? K::input_in_place(a) : K::output_in_place(a), 0));
     if (!cldcpy || !cld) return nullptr;
 
-    if (adt->after) return finish(new indirect_plan<K, true>, std::move(cldcpy), std::move(cld));
-    return finish(new indirect_plan<K, false>, std::move(cldcpy), std::move(cld));
+    if (adt->after) return finish<indirect_plan<K, true>>(std::move(cldcpy), std::move(cld));
+    return finish<indirect_plan<K, false>>(std::move(cldcpy), std::move(cld));
   }
 
   template <class P>
-  P *finish(P *pln, plan_handle<typename K::plan> cldcpy, plan_handle<typename K::plan> cld) const {
+  plan_ptr finish(plan_handle<typename K::plan> cldcpy, plan_handle<typename K::plan> cld) const {
+    plan_handle<P> pln = plan_create<P>();
     op_counts_add(&cld->ops, &cldcpy->ops, &pln->ops);
     pln->cldcpy = std::move(cldcpy);
     pln->cld = std::move(cld);

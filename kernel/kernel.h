@@ -1,7 +1,8 @@
 // The records every part of the library is built on: problems, plans and
-// solvers behind their operation tables (here: virtual functions), the
-// library allocator and assertion, operation counts, and small integer
-// helpers.  Tensors, the planner, printers and scanners, MD5 and the tables
+// solvers as abstract classes whose virtual functions are their operations,
+// the owning handles through which they travel, the library allocator and
+// assertion, operation counts, and small integer helpers.  Tensors, the
+// planner, printers and scanners, MD5, the tables and the codelet contract
 // have headers of their own beside this one.
 #ifndef VREK_KERNEL_KERNEL_H
 #define VREK_KERNEL_KERNEL_H
@@ -111,9 +112,9 @@ double op_counts_estimate(const op_counts *o);
 
 enum class problem_kind { dft, rdft, rdft2, other };
 
-// A transform description.  The operations are, in table order: hash (feed
-// the MD5 signature), zero (clear the input), print, destroy (the
-// destructor; problem_destroy accepts null).
+// A transform description.  Its operations: hash (feed the MD5 signature),
+// zero (clear the input), print, and destruction (the destructor, reached
+// through problem_destroy, which accepts null).
 struct problem : kernel_object {
   explicit problem(problem_kind k) : kind(k) {}
   problem(const problem &) = delete;
@@ -131,10 +132,10 @@ void problem_destroy(problem *p);
 
 // --------------------------------------------------------------------- plans
 
-// An executable step.  Operations in table order: solve (the kind's solve,
-// which clears the pointer marks and calls apply), awake (counted through
-// plan_awake), print, destroy (the destructor frees children and private
-// memory).
+// An executable step.  Its operations: solve (the kind's solve, which
+// clears the pointer marks and calls apply), awake (counted here, the work
+// in do_awake), print, and destruction (the destructor frees children and
+// private memory; plan_destroy puts an awake plan to sleep first).
 struct plan : kernel_object {
   plan() = default;
   plan(const plan &) = delete;
@@ -187,7 +188,14 @@ using problem_ptr = std::unique_ptr<problem, problem_deleter>;
 // their own kind); the handle is emptied.
 template <typename P>
 plan_handle<P> plan_cast(plan_ptr p) {
+  // The one place a plan changes handles: the deleter stays plan_destroy.
   return plan_handle<P>(static_cast<P *>(p.release()));
+}
+
+// A new plan record of type P, owned from the start.
+template <typename P, typename... A>
+plan_handle<P> plan_create(A &&...args) {
+  return plan_handle<P>(new P(static_cast<A &&>(args)...));
 }
 
 // ------------------------------------------------------------------- solvers
@@ -199,7 +207,7 @@ struct solver : kernel_object {
   virtual ~solver() = default;
 
   // A new plan for the problem, or null when the solver does not apply.
-  virtual plan *make_plan(const problem *p, planner *plnr) const = 0;
+  virtual plan_ptr make_plan(const problem *p, planner *plnr) const = 0;
 
   int refcnt = 0;
 };

@@ -83,7 +83,7 @@ class planner_state_guard {
 plan_ptr invoke_solver(planner *plnr, const problem *p, const solver *s, unsigned flags) {
   planner_state_guard state(plnr);
   plnr->planner_flags = static_cast<uint16_t>(flags);
-  plan_ptr pln(s->make_plan(p, plnr));
+  plan_ptr pln = s->make_plan(p, plnr);
   plan_made_by(pln.get(), s);
   return pln;
 }
@@ -282,7 +282,7 @@ planner::~planner() {
 }
 
 void planner::register_solver(solver *s) { planner_register_solver(this, s); }
-plan *planner::make_plan(const problem *p) { return planner_make_plan(this, p); }
+plan_ptr planner::make_plan(const problem *p) { return planner_make_plan(this, p); }
 void planner::forget(int how) { planner_forget(this, how); }
 void planner::export_wisdom(printer *prt) { planner_export_wisdom(this, prt); }
 int planner::import_wisdom(scanner *sc) { return planner_import_wisdom(this, sc); }
@@ -311,7 +311,7 @@ void planner_register_solver(planner *plnr, solver *s) {
   ++plnr->cur_reg_id;
 }
 
-plan *planner_make_plan(planner *plnr, const problem *p) {
+plan_ptr planner_make_plan(planner *plnr, const problem *p) {
   // Far deeper than any solver nests: only a cycle of remembered outcomes
   // gets here.  Failing without a record makes the level above search.
   if (plnr->depth >= planner_max_depth) return nullptr;
@@ -343,17 +343,9 @@ plan *planner_make_plan(planner *plnr, const problem *p) {
     planner_insert(plnr, sig, plnr->planner_flags, -1);
 
   if (pln && plnr->hook) plnr->hook(pln.get(), p, 1);
-  return pln.release();
-}
-
-plan *planner_make_plan_consuming(planner *plnr, problem *p) {
-  plan *pln = plnr->make_plan(p);
-  problem_destroy(p);
   return pln;
 }
 
-plan_ptr plan_child(planner *plnr, problem *p) { return plan_ptr(planner_make_plan_consuming(plnr, p)); }
-
-plan_ptr plan_child(planner *plnr, problem_ptr p) { return plan_child(plnr, p.release()); }
+plan_ptr planner_make_plan_consuming(planner *plnr, problem_ptr p) { return plnr->make_plan(p.get()); }
 
 }  // namespace VREK_NS

@@ -65,8 +65,8 @@ struct memo_entry {
   int16_t slvndx;  // registry index of the winner, -1 when none applies
 };
 
-// The planner.  Operations in table order: register_solver, make_plan,
-// forget, export_wisdom, import_wisdom.
+// The planner.  Its operations: register_solver, make_plan, forget,
+// export_wisdom, import_wisdom; each is the planner_ function of its name.
 struct planner : kernel_object {
   planner();
   planner(const planner &) = delete;
@@ -74,7 +74,7 @@ struct planner : kernel_object {
   virtual ~planner();
 
   virtual void register_solver(solver *s);
-  virtual plan *make_plan(const problem *p);
+  virtual plan_ptr make_plan(const problem *p);
   virtual void forget(int how);
   virtual void export_wisdom(printer *prt);
   virtual int import_wisdom(scanner *sc);
@@ -104,13 +104,11 @@ planner *planner_create();
 void planner_destroy(planner *plnr);
 
 void planner_register_solver(planner *plnr, solver *s);
-plan *planner_make_plan(planner *plnr, const problem *p);
-// make_plan, then problem_destroy of the problem whatever the outcome: the
+// The cheapest plan for the problem, or null when no solver applies.
+plan_ptr planner_make_plan(planner *plnr, const problem *p);
+// make_plan of a problem handed over, which goes whatever the outcome: the
 // way solvers plan the problems they create.
-plan *planner_make_plan_consuming(planner *plnr, problem *p);
-// The same, owned: the plan of a child problem that the caller hands over.
-plan_ptr plan_child(planner *plnr, problem *p);
-plan_ptr plan_child(planner *plnr, problem_ptr p);
+plan_ptr planner_make_plan_consuming(planner *plnr, problem_ptr p);
 // how = 1 drops every entry; how = 0 runs the keep pass and drops the
 // entries not marked KEEP.
 void planner_forget(planner *plnr, int how);

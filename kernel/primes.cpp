@@ -22,7 +22,7 @@ int first_divisor(int n) {
   return n;
 }
 
-int is_prime(int n) { return n > 1 && first_divisor(n) == n; }
+bool is_prime(int n) { return n > 1 && first_divisor(n) == n; }
 
 int power_mod(int x, int e, int p) {
   if (e == 0) return 1;

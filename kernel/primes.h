@@ -10,7 +10,7 @@ namespace VREK_NS {
 
 // The smallest divisor of n greater than 1; n itself when n <= 1 or prime.
 int first_divisor(int n);
-int is_prime(int n);
+bool is_prime(int n);
 // x^e mod p for e >= 0 and 0 < p; 1 for e = 0.
 int power_mod(int x, int e, int p);
 // The smallest primitive root of the prime p; 1 for p = 2.

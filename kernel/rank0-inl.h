@@ -16,7 +16,7 @@ struct rank0_plan;
 template <class K>
 struct rank0_variant {
   void (*apply)(const rank0_plan<K> *pln, const typename K::arrays &a);
-  int (*applicable)(const typename K::problem *p);
+  bool (*applicable)(const typename K::problem *p);
   const char *name;
   // The copy run n times along a vector loop around it (turn i on the
   // arrays shifted by i steps), in an order of the variant's choosing; null
@@ -29,10 +29,10 @@ template <class K>
 struct rank0_solver final : solver {
   explicit rank0_solver(const rank0_variant<K> *v) : adt(v) {}
 
-  plan *make_plan(const problem *p_, planner *) const override {
+  plan_ptr make_plan(const problem *p_, planner *) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p || K::in_place(p) || p->sz->rnk != 0 || !adt->applicable(p)) return nullptr;
-    auto *pln = new rank0_plan<K>;
+    auto pln = plan_create<rank0_plan<K>>();
     tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
     pln->slv = this;
     pln->copy = adt->apply;

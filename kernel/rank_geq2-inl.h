@@ -45,7 +45,7 @@ template <class K>
 struct rank_geq2_solver final : sibling_solver {
   using sibling_solver::sibling_solver;
 
-  int applicable(const typename K::problem *p, const planner *plnr, int *split) const {
+  bool applicable(const typename K::problem *p, const planner *plnr, int *split) const {
     if (p->sz->rnk < 2) return 0;
     if (!sz_pick_split(this, p->sz, split)) return 0;
     if (!K::split_allowed(p, plnr)) return 0;
@@ -59,7 +59,7 @@ struct rank_geq2_solver final : sibling_solver {
     return 1;
   }
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     int split;
     if (!p || !applicable(p, plnr, &split)) return nullptr;
@@ -73,10 +73,10 @@ struct rank_geq2_solver final : sibling_solver {
                        tensor_ptr(tensor_append(p->vecsz, sz1.get())), K::arrays_of(p), split));
     if (!cld1 && !K::split_plans_both) return nullptr;
     plan_handle<typename K::second_plan> cld2 = plan_cast<typename K::second_plan>(
-        plan_child(plnr, K::split_second(p, sz1.get(), sz2.get())));
+        planner_make_plan_consuming(plnr, K::split_second(p, sz1.get(), sz2.get())));
     if (!cld1 || !cld2) return nullptr;
 
-    auto *pln = new rank_geq2_plan<K>;
+    auto pln = plan_create<rank_geq2_plan<K>>();
     op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);
     pln->cld1 = std::move(cld1);
     pln->cld2 = std::move(cld2);

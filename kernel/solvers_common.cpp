@@ -38,8 +38,7 @@ int pick(int k, const tensor *t, int oop, int *dim) {
 
 }  // namespace
 
-int tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t,
-                    int oop, int *dim) {
+bool tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t, int oop, int *dim) {
   int d;
   if (!pick(k, t, oop, &d)) return 0;
   for (int j = 0; j < count && sibling_dims[j] != k; ++j) {
@@ -50,11 +49,11 @@ int tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t,
   return 1;
 }
 
-int vecsz_pick_dim(const sibling_solver *s, const tensor *vecsz, int oop, int *d) {
+bool vecsz_pick_dim(const sibling_solver *s, const tensor *vecsz, int oop, int *d) {
   return tensor_pick_dim(s->preference, s->sibling_dims, s->count, vecsz, oop, d);
 }
 
-int sz_pick_split(const sibling_solver *s, const tensor *sz, int *split) {
+bool sz_pick_split(const sibling_solver *s, const tensor *sz, int *split) {
   int d;
   if (!tensor_pick_dim(s->preference, s->sibling_dims, s->count, sz, 1, &d)) return 0;
   *split = d + 1;

@@ -27,18 +27,17 @@ struct sibling_solver : solver {
 // Picks a dimension of t for preference k: k > 0 the k-th usable dimension
 // from the first, k < 0 the (-k)-th usable one from the last, k = 0 the
 // dimension rank/2 - 1 (ranks of 2 and more only).  A dimension is usable
-// when oop is nonzero or its strides are equal.  Refuses (0) also when a
+// when oop is nonzero or its strides are equal.  Refuses also when a
 // sibling before k in sibling_dims would pick the same dimension, so of two
 // siblings making the same choice only the earlier applies.
-int tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t,
-                    int oop, int *dim);
+bool tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t, int oop, int *dim);
 
 // The loop dimension of a vector-loop solver.
-int vecsz_pick_dim(const sibling_solver *s, const tensor *vecsz, int oop, int *d);
+bool vecsz_pick_dim(const sibling_solver *s, const tensor *vecsz, int oop, int *d);
 
 // The split point of a rank-splitting solver: picked index + 1, accepted
 // only when it is below the rank of sz.
-int sz_pick_split(const sibling_solver *s, const tensor *sz, int *split);
+bool sz_pick_split(const sibling_solver *s, const tensor *sz, int *split);
 
 // Registers one member of a sibling family S per entry of dims.
 template <class S, int N>
@@ -47,18 +46,16 @@ void sibling_solvers_register(planner *plnr, const int (&dims)[N]) {
 }
 
 // Awake and destroy of composite plans.  Two children wake first then
-// second and are destroyed second then first.
+// second and are destroyed second then first; the handles are emptied.
 inline void plan_awake_child(plan *child, int flag) { plan_awake(child, flag); }
-inline void plan_destroy_child(plan *child) { plan_destroy(child); }
 inline void plan_awake_children2(plan *first, plan *second, int flag) {
   plan_awake(first, flag);
   plan_awake(second, flag);
 }
-inline void plan_destroy_children2(plan *first, plan *second) {
-  plan_destroy(second);
-  plan_destroy(first);
+template <class P>
+void plan_destroy_child(plan_handle<P> &child) {
+  child.reset();
 }
-// The same for children held by handles, which are emptied.
 template <class P1, class P2>
 void plan_destroy_children2(plan_handle<P1> &first, plan_handle<P2> &second) {
   second.reset();

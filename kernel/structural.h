@@ -2,10 +2,11 @@
 // splits, rank-0 copies, buffering) have one shape in every transform kind:
 // they differ only in the kind's records, its array pointers and a few
 // rules of its own.  Each shape is written once, as templates over a small
-// traits struct per kind, in the body headers kernel/<shape>-inl.h; a kind
+// compile-time kind description per kind (dft/kind_desc.h,
+// rdft/kind_desc.h), in the body headers kernel/<shape>-inl.h; a kind
 // stamps out the shapes it has in its own folder (dft/vrank_geq1.cpp, ...).
 //
-// A kind's traits K provide:
+// A kind description K provides:
 //
 //   problem, plan      the kind's problem and plan records; the children a
 //                      shape plans for the same kind are plans of this type
@@ -74,7 +75,7 @@ const typename K::problem *problem_of_kind(const problem *p_) {
 // The plan of a child problem of kind K.
 template <class K>
 plan_handle<typename K::plan> plan_child_of_kind(planner *plnr, problem_ptr p) {
-  return plan_cast<typename K::plan>(plan_child(plnr, std::move(p)));
+  return plan_cast<typename K::plan>(planner_make_plan_consuming(plnr, std::move(p)));
 }
 
 }  // namespace VREK_NS

@@ -121,18 +121,18 @@ int tensor_min_stride(const tensor *t) {
   return imin(tensor_min_istride(t), tensor_min_ostride(t));
 }
 
-int tensor_inplace_strides(const tensor *t) {
+bool tensor_inplace_strides(const tensor *t) {
   VREK_ASSERT(FINITE_RNK(t->rnk));
   for (int i = 0; i < t->rnk; ++i)
     if (t->dims[i].is != t->dims[i].os) return 0;
   return 1;
 }
 
-int tensor_inplace_strides2(const tensor *t1, const tensor *t2) {
+bool tensor_inplace_strides2(const tensor *t1, const tensor *t2) {
   return tensor_inplace_strides(t1) && tensor_inplace_strides(t2);
 }
 
-int tensor_equal(const tensor *a, const tensor *b) {
+bool tensor_equal(const tensor *a, const tensor *b) {
   if (a->rnk != b->rnk) return 0;
   if (!FINITE_RNK(a->rnk)) return 1;
   for (int i = 0; i < a->rnk; ++i) {

@@ -63,10 +63,10 @@ int tensor_max_index(const tensor *t);
 int tensor_min_istride(const tensor *t);
 int tensor_min_ostride(const tensor *t);
 int tensor_min_stride(const tensor *t);
-int tensor_inplace_strides(const tensor *t);
-int tensor_inplace_strides2(const tensor *t1, const tensor *t2);
+bool tensor_inplace_strides(const tensor *t);
+bool tensor_inplace_strides2(const tensor *t1, const tensor *t2);
 // Same rank and, for finite positive ranks, the same dimensions.
-int tensor_equal(const tensor *a, const tensor *b);
+bool tensor_equal(const tensor *a, const tensor *b);
 
 // ------------------------------------------------- copies and combinations
 

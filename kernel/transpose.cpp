@@ -46,12 +46,13 @@ int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const 
   return (a->n == b->n && a->os == b->is && a->is == b->os) || transposable_tuple(a, b, vl, s, ri, ii);
 }
 
-int transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii) {
+bool transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
+                         const real *ii) {
   return a->n == b->n &&
          (static_cast<std::int64_t>(a->n) * 2 * vl < 8 || !transposable_tuple(a, b, vl, s, ri, ii));
 }
 
-int transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N) {
+bool transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N) {
   const std::int64_t d = gcd(a->n, b->n);
   return d < 8 && static_cast<std::int64_t>(a->n) * N * b->n / d > 65536;
 }

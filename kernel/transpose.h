@@ -23,10 +23,11 @@ int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const 
 // complex values (2 vl reals).
 int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii);
 // A square problem that is small or not contiguous: swap elements in place.
-int transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii);
+bool transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
+                         const real *ii);
 // Cycle following rather than the buffer method: a small common divisor
 // and a large matrix of N-real elements.
-int transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N);
+bool transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N);
 
 // The input as an n x m matrix (n rows: the length of the dimension with
 // the larger input stride), d = gcd(n, m), nd = n / d, md = m / d.

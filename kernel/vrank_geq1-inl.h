@@ -16,8 +16,8 @@ namespace VREK_NS {
 // in-place rule), and only the first sibling under FIRST_VECTOR_DIM_ONLY.
 // ordered: the turns run one after another in loop order, not at once.
 template <class K>
-int vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p,
-                        const planner *plnr, int *d, bool ordered = false) {
+bool vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p, const planner *plnr, int *d,
+                         bool ordered = false) {
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk <= 0) return 0;
   const bool ip = K::in_place(p);
   if (!vecsz_pick_dim(s, p->vecsz, !ip, d)) return 0;
@@ -64,7 +64,7 @@ template <class K>
 struct vrank_geq1_solver final : sibling_solver {
   using sibling_solver::sibling_solver;
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     int vdim;
     if (!p || !vrank_geq1_pick_dim<K>(this, p, plnr, &vdim, true)) return nullptr;
@@ -79,7 +79,7 @@ struct vrank_geq1_solver final : sibling_solver {
                        K::mark(K::arrays_of(p), vs), 0));
     if (!cld) return nullptr;
 
-    auto *pln = new vrank_geq1_plan<K>;
+    auto pln = plan_create<vrank_geq1_plan<K>>();
     pln->vl = d.n;
     pln->vs = vs;
     pln->slv = this;

@@ -4,7 +4,7 @@
 // must run in place.
 #include "kernel/buffered-inl.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
@@ -15,7 +15,7 @@ const buffered_params rdft_buffered_params = {8, BUFFERED_MAX_BUFFER, 8, 5, "rdf
 }  // namespace
 
 void VREK_X(rdft_buffered_register)(planner *plnr) {
-  buffered_copy_register<rdft_traits>(plnr, &rdft_buffered_params);
+  buffered_copy_register<rdft_kind_desc>(plnr, &rdft_buffered_params);
 }
 
 }  // namespace VREK_NS

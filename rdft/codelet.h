@@ -1,15 +1,27 @@
-// What the real-data codelets share with the library: the seven traits
+// What the real-data codelets share with the library beyond the contract of
+// kernel/codelet.h: the scalar applicability tests and the seven traits
 // records their descriptors point to, and the solvers that the
-// registration functions of dft/codelet.h make of a real-data codelet.
+// registration functions make of a real-data codelet.
 #ifndef VREK_RDFT_CODELET_H
 #define VREK_RDFT_CODELET_H
 
 #include <cstddef>
 
-#include "dft/codelet.h"
+#include "kernel/codelet.h"
 #include "rdft/rdft.h"
 
 namespace VREK_NS {
+
+// Whether every nonzero fixed field of the descriptor equals the argument
+// of the same name; pointers, vl, m and the planner are not read.
+bool traits_twiddle_ok(const rdft_twiddle_desc *d, const real *A, const real *B, int ios, int vs, int m,
+                       int dist, const planner *plnr);
+bool traits_r2hc_ok(const r2hc_direct_desc *d, const real *I, const real *ro, const real *io, int is, int ros,
+                    int ios, int vl, int ivs, int ovs);
+bool traits_hc2r_ok(const hc2r_direct_desc *d, const real *ri, const real *ii, const real *O, int ris, int iis,
+                    int os, int vl, int ivs, int ovs);
+bool traits_r2r_ok(const r2r_direct_desc *d, const real *I, const real *O, int is, int os, int vl, int ivs,
+                   int ovs);
 
 extern const r2hc_direct_traits r2hc_traits;      // r2hc, mr2hc: kind r2hc
 extern const r2hc_direct_traits r2hcII_traits;    // r2hcII, mr2hcII: kind r2hc01

@@ -16,7 +16,7 @@ namespace VREK_NS {
 namespace {
 
 struct dft_r2hc_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct dft_r2hc_plan final : dft_plan {
@@ -62,7 +62,7 @@ bool arrays_apart(const real *p, const real *q, int n, int s) {
   return d >= static_cast<std::int64_t>(n) * (s < 0 ? -static_cast<std::int64_t>(s) : s);
 }
 
-plan *dft_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr dft_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!problem_is_dft(p_)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (p->sz->rnk != 1 || p->vecsz->rnk != 0) return nullptr;
@@ -76,13 +76,14 @@ plan *dft_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   const std::int64_t ivs = distance(p->ri, p->ii), ovs = distance(p->ro, p->io);
   if (!fits_int(ivs) || !fits_int(ovs)) return nullptr;
 
-  tensor *parts = tensor_create_1d(2, static_cast<int>(ivs), static_cast<int>(ovs));
-  tensor *vecsz = tensor_append(parts, p->vecsz);
-  tensor_destroy(parts);
-  plan_ptr cld = plan_child(plnr, rdft_problem_create_1_consuming(tensor_copy(p->sz), vecsz, p->ri, p->ro, R2HC));
+  const tensor_ptr parts(tensor_create_1d(2, static_cast<int>(ivs), static_cast<int>(ovs)));
+  plan_ptr cld = planner_make_plan_consuming(
+      plnr,
+      rdft_problem_create_1_consuming(tensor_ptr(tensor_copy(p->sz)),
+                                      tensor_ptr(tensor_append(parts.get(), p->vecsz)), p->ri, p->ro, R2HC));
   if (!cld) return nullptr;
 
-  dft_r2hc_plan *pln = new dft_r2hc_plan;
+  auto pln = plan_create<dft_r2hc_plan>();
   pln->cld = plan_cast<rdft_plan>(std::move(cld));
   pln->os = d.os;
   pln->n = d.n;

@@ -17,7 +17,7 @@ namespace VREK_NS {
 namespace {
 
 struct dht_r2hc_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct dht_r2hc_plan final : rdft_plan {
@@ -41,7 +41,7 @@ struct dht_r2hc_plan final : rdft_plan {
   void do_awake(int flag) override { plan_awake(cld.get(), flag); }
 };
 
-plan *dht_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr dht_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   if (plnr->planner_flags & PRUNE_POOR) return nullptr;
   if (!problem_is_rdft(p_)) return nullptr;
   if (plnr->problem_flags & NO_DHT_R2HC) return nullptr;
@@ -50,10 +50,10 @@ plan *dht_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
 
   // Restored by the planner when this solver returns.
   plnr->problem_flags |= NO_DHT_R2HC;
-  plan_ptr cld = plan_child(plnr, rdft_problem_create_1(p->sz, p->vecsz, p->I, p->O, R2HC));
+  plan_ptr cld = planner_make_plan_consuming(plnr, rdft_problem_create_1(p->sz, p->vecsz, p->I, p->O, R2HC));
   if (!cld) return nullptr;
 
-  dht_r2hc_plan *pln = new dht_r2hc_plan;
+  auto pln = plan_create<dht_r2hc_plan>();
   pln->cld = plan_cast<rdft_plan>(std::move(cld));
   const tensor_dim &d = p->sz->dims[0];
   pln->os = d.os;

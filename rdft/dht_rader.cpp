@@ -26,7 +26,7 @@ inline int mul_mod(int a, int b, int p) {
 }
 
 struct dht_rader_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct dht_rader_plan final : rdft_plan {
@@ -114,7 +114,7 @@ struct dht_rader_plan final : rdft_plan {
   }
 };
 
-plan *dht_rader_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr dht_rader_solver::make_plan(const problem *p_, planner *plnr) const {
   if (plnr->planner_flags & PRUNE_POOR) return nullptr;
   if (!problem_is_rdft(p_)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
@@ -126,19 +126,22 @@ plan *dht_rader_solver::make_plan(const problem *p_, planner *plnr) const {
   const kernel_array<real> buffer(kernel_new_array<real>(static_cast<std::size_t>(N)));
   real *b = buffer.get();
   real *q = ptr_add_reals(p->O, d.os);
-  plan_ptr cld1 = plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(N, 1, d.os),
-                                                                   tensor_create_0d(), b, q, R2HC));
+  plan_ptr cld1 = planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(N, 1, d.os)),
+                                            tensor_ptr(tensor_create_0d()), b, q, R2HC));
   if (!cld1) return nullptr;
-  plan_ptr cld2 = plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(N, d.os, 1),
-                                                                   tensor_create_0d(), q, b, R2HC));
+  plan_ptr cld2 = planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(N, d.os, 1)),
+                                            tensor_ptr(tensor_create_0d()), q, b, R2HC));
   if (!cld2) return nullptr;
   // The table's transform runs once per table built: costed from its counts.
   plnr->planner_flags |= ESTIMATE;
-  plan_ptr cld_omega = plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(N, 1, 1),
-                                                                        tensor_create_0d(), b, b, R2HC));
+  plan_ptr cld_omega = planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(N, 1, 1)),
+                                            tensor_ptr(tensor_create_0d()), b, b, R2HC));
   if (!cld_omega) return nullptr;
 
-  dht_rader_plan *pln = new dht_rader_plan;
+  auto pln = plan_create<dht_rader_plan>();
   op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);
   pln->ops.add += 3.0 * d.n - 8;
   pln->ops.mul += 2.0 * d.n - 4;

@@ -66,7 +66,7 @@ struct direct_solver : solver {
 template <typename F>
 struct rdft_direct_solver final : direct_solver<F> {
   using direct_solver<F>::direct_solver;
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 template <typename F>
@@ -120,7 +120,7 @@ bool traits_accept(const r2r_direct_desc *d, const rdft_problem *p, std::ptrdiff
 }
 
 template <typename F>
-plan *rdft_direct_solver<F>::make_plan(const problem *p_, planner *) const {
+plan_ptr rdft_direct_solver<F>::make_plan(const problem *p_, planner *) const {
   if (!problem_is_rdft(p_)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   if (p->sz->rnk != 1 || !(p->vecsz->rnk == 0 || p->vecsz->rnk == 1)) return nullptr;
@@ -136,7 +136,7 @@ plan *rdft_direct_solver<F>::make_plan(const problem *p_, planner *) const {
   if (p->I == p->O && p->vecsz->rnk == 1 && !tensor_inplace_strides2(p->sz, p->vecsz)) return nullptr;
   if (!tables_fit(t.n, t.is) || !tables_fit(t.n, t.os)) return nullptr;
 
-  rdft_direct_plan<F> *pln = new rdft_direct_plan<F>;
+  auto pln = plan_create<rdft_direct_plan<F>>();
   pln->codelet = this->codelet;
   if (halfcomplex) {
     const int h = (this->kind == R2HC || this->kind == HC2R) ? (t.n + 2) / 2 : (t.n + 1) / 2;
@@ -162,7 +162,7 @@ plan *rdft_direct_solver<F>::make_plan(const problem *p_, planner *) const {
 template <typename F>
 struct rdft2_direct_solver final : direct_solver<F> {
   using direct_solver<F>::direct_solver;
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 template <typename F>
@@ -209,7 +209,7 @@ bool traits_accept(const hc2r_direct_desc *d, const rdft2_problem *p, int vl, in
 }
 
 template <typename F>
-plan *rdft2_direct_solver<F>::make_plan(const problem *p_, planner *) const {
+plan_ptr rdft2_direct_solver<F>::make_plan(const problem *p_, planner *) const {
   if (!problem_is_rdft2(p_)) return nullptr;
   const rdft2_problem *p = static_cast<const rdft2_problem *>(p_);
   if (p->sz->rnk != 1 || !(p->vecsz->rnk == 0 || p->vecsz->rnk == 1)) return nullptr;
@@ -226,7 +226,7 @@ plan *rdft2_direct_solver<F>::make_plan(const problem *p_, planner *) const {
   if (!tables_fit(t.n, t.is) || !tables_fit(t.n, t.os)) return nullptr;
 
   const bool forward = this->kind == R2HC;
-  rdft2_direct_plan<F> *pln = new rdft2_direct_plan<F>;
+  auto pln = plan_create<rdft2_direct_plan<F>>();
   pln->codelet = this->codelet;
   pln->real_side = stride_table_create(this->size, forward ? t.is : t.os);
   pln->complex_side = stride_table_create(t.n / 2 + 1, forward ? t.os : t.is);

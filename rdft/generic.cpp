@@ -28,7 +28,7 @@ constexpr int max_generic_radix = 70;
 
 struct generic_solver final : solver {
   explicit generic_solver(rdft_kind k) : kind(k) {}
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
   const rdft_kind kind;  // R2HC: the dit step; HC2R: the dif step
 };
 
@@ -177,7 +177,7 @@ bool applicable(const generic_solver *slv, const problem *p_, const planner *pln
   return true;
 }
 
-plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr generic_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(this, p_, plnr)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -187,15 +187,20 @@ plan *generic_solver::make_plan(const problem *p_, planner *plnr) const {
     return nullptr;
   const bool dit = kind < HC2R;
 
-  plan_ptr cld = plan_child(
-      plnr, dit ? rdft_problem_create_1_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                                  tensor_create_1d(r, d.is, m * d.os), p->I, p->O, kind)
-                : rdft_problem_create_1_consuming(tensor_create_1d(m, d.is, r * d.os),
-                                                  tensor_create_1d(r, m * d.is, d.os), p->I, p->O, kind));
+  plan_ptr cld = planner_make_plan_consuming(
+      plnr,
+      dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                            tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
+          : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O,
+                                            kind));
   if (!cld) return nullptr;
 
-  generic_plan *pln = dit ? static_cast<generic_plan *>(new generic_dit_plan)
-                          : static_cast<generic_plan *>(new generic_dif_plan);
+  plan_handle<generic_plan> pln;
+  if (dit)
+    pln = plan_create<generic_dit_plan>();
+  else
+    pln = plan_create<generic_dif_plan>();
   pln->cld = plan_cast<rdft_plan>(std::move(cld));
   pln->s = dit ? d.os : d.is;
   pln->r = r;

@@ -23,13 +23,13 @@ bool reach_fits(int n, int s) {
 
 int traits_vl(const rdft_hc2hc_solver *s) { return s->desc->traits->vl; }
 
-int twiddle_ok(const rdft_hc2hc_solver *s, const real *A, const real *B, int ios, int vs, int m, int dist) {
+bool twiddle_ok(const rdft_hc2hc_solver *s, const real *A, const real *B, int ios, int vs, int m, int dist) {
   const rdft_twiddle_desc *d = s->desc;
   return d->traits->test(d, A, B, ios, vs, m, dist, nullptr);
 }
 
 // The planner-flag rules shared by rdft-dit and rdft-dif.
-int unbuffered_flags_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, const planner *plnr) {
+bool unbuffered_flags_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, const planner *plnr) {
   if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;
   if (plnr->planner_flags & PRUNE_POOR) {
     if (ct_split_is_poor(16, p->sz->dims[0].n, s->desc->radix)) return 0;
@@ -40,7 +40,7 @@ int unbuffered_flags_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, const
 
 // The codelet test on the column pairs of the halfcomplex array at X
 // (stride s, the first vector and the second) of an applicable problem.
-int columns_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, real *X, int stride, int vs) {
+bool columns_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, real *X, int stride, int vs) {
   const int n = p->sz->dims[0].n, m = n / s->desc->radix;
   const std::ptrdiff_t last = std::ptrdiff_t(n - 1) * stride;
   real *X2 = ptr_add_reals(X, vs);
@@ -72,7 +72,7 @@ void hc2hc_plan::print(printer *p) const {
            d->name, cld0.get(), cldm.get(), cld.get());
 }
 
-int rdft_hc2hc_applicable(const rdft_hc2hc_solver *s, const problem *p_) {
+bool rdft_hc2hc_applicable(const rdft_hc2hc_solver *s, const problem *p_) {
   if (!problem_is_rdft(p_)) return 0;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   if (p->sz->rnk != 1 || !(p->vecsz->rnk == 0 || p->vecsz->rnk == 1)) return 0;
@@ -83,18 +83,18 @@ int rdft_hc2hc_applicable(const rdft_hc2hc_solver *s, const problem *p_) {
   return reach_fits(d.n, d.is) && reach_fits(d.n, d.os);
 }
 
-plan *rdft_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr rdft_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(p_, plnr)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
 
   problem_ptr pmain, pfirst, pmiddle;
   child_problems(p, &pmain, &pfirst, &pmiddle);
-  plan_ptr cld = plan_child(plnr, std::move(pmain));
+  plan_ptr cld = planner_make_plan_consuming(plnr, std::move(pmain));
   if (!cld) return nullptr;
-  plan_ptr cld0 = plan_child(plnr, std::move(pfirst));
+  plan_ptr cld0 = planner_make_plan_consuming(plnr, std::move(pfirst));
   if (!cld0) return nullptr;
-  plan_ptr cldm = plan_child(plnr, std::move(pmiddle));
+  plan_ptr cldm = planner_make_plan_consuming(plnr, std::move(pmiddle));
   if (!cldm) return nullptr;
 
   plan_handle<hc2hc_plan> pln = plan_create();
@@ -110,7 +110,7 @@ plan *rdft_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   pln->os = d.os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   finish(pln.get(), plnr);
-  return pln.release();
+  return pln;
 }
 
 void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p, problem_ptr *main,
@@ -118,12 +118,13 @@ void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  main->reset(rdft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                            tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind));
+  *main =
+      rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                    tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I, p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.os, m * d.os)), none(tensor_create_0d());
-  first->reset(rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC));
+  *first = rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC);
   real *mid = ptr_add_reals(p->O, std::ptrdiff_t(m / 2) * d.os);
-  middle->reset(rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01));
+  *middle = rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01);
 }
 
 void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p, problem_ptr *main,
@@ -131,12 +132,13 @@ void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, m * d.is, d.os));
-  main->reset(rdft_problem_create_consuming(tensor_create_1d(m, d.is, r * d.os),
-                                            tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind));
+  *main =
+      rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                    tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I, p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.is, m * d.is)), none(tensor_create_0d());
-  first->reset(rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R));
+  *first = rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R);
   real *mid = ptr_add_reals(p->I, std::ptrdiff_t(m / 2) * d.is);
-  middle->reset(rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10));
+  *middle = rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10);
 }
 
 void hc2hc_counts(hc2hc_plan *pln) {
@@ -182,7 +184,7 @@ struct dif_plan final : hc2hc_plan {
 
 }  // namespace
 
-int rdft_dit_solver::applicable(const problem *p_, const planner *plnr) const {
+bool rdft_dit_solver::applicable(const problem *p_, const planner *plnr) const {
   if (!rdft_hc2hc_applicable(this, p_)) return 0;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   int vl, ivs, ovs;
@@ -203,7 +205,7 @@ void rdft_dit_solver::finish(hc2hc_plan *pln, const planner *) const {
   hc2hc_counts(pln);
 }
 
-int rdft_dif_solver::applicable(const problem *p_, const planner *plnr) const {
+bool rdft_dif_solver::applicable(const problem *p_, const planner *plnr) const {
   if (!rdft_hc2hc_applicable(this, p_)) return 0;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   // The input is overwritten.
@@ -311,7 +313,7 @@ class buf_solver final : public rdft_hc2hc_solver {
  private:
   bool forward() const { return desc->traits->kind < HC2R; }
 
-  int applicable_basic(const problem *p_, const planner *plnr) const {
+  bool applicable_basic(const problem *p_, const planner *plnr) const {
     if (!rdft_hc2hc_applicable(this, p_)) return 0;
     const rdft_problem *p = static_cast<const rdft_problem *>(p_);
     // The backward step overwrites its input.
@@ -325,7 +327,7 @@ class buf_solver final : public rdft_hc2hc_solver {
            twiddle_ok(this, b, ptr_add_reals(b, 2 * q * r - 1), 1, 0, 2 * q + 1, r);
   }
 
-  int applicable(const problem *p_, const planner *plnr) const override {
+  bool applicable(const problem *p_, const planner *plnr) const override {
     if (!applicable_basic(p_, plnr)) return 0;
     const rdft_problem *p = static_cast<const rdft_problem *>(p_);
     if ((plnr->planner_flags & CT_NO_VECTOR_LOOP) && p->vecsz->rnk > 0) return 0;

@@ -21,7 +21,7 @@
 #ifndef VREK_RDFT_HC2HC_H
 #define VREK_RDFT_HC2HC_H
 
-#include "dft/codelet.h"
+#include "kernel/codelet.h"
 #include "dft/ct.h"
 #include "kernel/stride.h"
 #include "kernel/twiddle.h"
@@ -60,7 +60,7 @@ class rdft_hc2hc_solver : public ct_solver {
  public:
   // The variant's plan, or null when it does not apply or a child cannot be
   // planned.  The plan's cost is left to the planner.
-  plan *make_plan(const problem *p, planner *plnr) const final;
+  plan_ptr make_plan(const problem *p, planner *plnr) const final;
 
   const rdft_twiddle_desc *const desc;  // the codelet's descriptor
   const rdft_twiddle_codelet codelet;
@@ -70,7 +70,7 @@ class rdft_hc2hc_solver : public ct_solver {
       : ct_solver(nam), desc(d), codelet(k) {}
 
   // Whether the variant takes the problem (which may be of any kind).
-  virtual int applicable(const problem *p, const planner *plnr) const = 0;
+  virtual bool applicable(const problem *p, const planner *plnr) const = 0;
   // The main, first-column and middle-column problems, planned in this
   // order.
   virtual void child_problems(const rdft_problem *p, problem_ptr *main, problem_ptr *first,
@@ -85,7 +85,7 @@ class rdft_hc2hc_solver : public ct_solver {
 // An rdft problem with one transform dimension of the codelet's kind, a
 // multiple of the radix r and larger than r, at most one loop dimension,
 // and strides whose multiples up to the transform's reach hold ints.
-int rdft_hc2hc_applicable(const rdft_hc2hc_solver *s, const problem *p);
+bool rdft_hc2hc_applicable(const rdft_hc2hc_solver *s, const problem *p);
 
 // The children of the forward step: r r2hc transforms of size m, transform
 // j reading every r-th input from I + j is and writing its halfcomplex
@@ -116,7 +116,7 @@ class rdft_dit_solver : public rdft_hc2hc_solver {
   rdft_dit_solver(const char *nam, rdft_twiddle_codelet k, const rdft_twiddle_desc *d)
       : rdft_hc2hc_solver(nam, k, d) {}
 
-  int applicable(const problem *p, const planner *plnr) const override;
+  bool applicable(const problem *p, const planner *plnr) const override;
   void child_problems(const rdft_problem *p, problem_ptr *main, problem_ptr *first,
                       problem_ptr *middle) const override;
   plan_handle<hc2hc_plan> plan_create() const override;
@@ -135,7 +135,7 @@ class rdft_dif_solver : public rdft_hc2hc_solver {
   rdft_dif_solver(const char *nam, rdft_twiddle_codelet k, const rdft_twiddle_desc *d)
       : rdft_hc2hc_solver(nam, k, d) {}
 
-  int applicable(const problem *p, const planner *plnr) const override;
+  bool applicable(const problem *p, const planner *plnr) const override;
   void child_problems(const rdft_problem *p, problem_ptr *main, problem_ptr *first,
                       problem_ptr *middle) const override;
   plan_handle<hc2hc_plan> plan_create() const override;

@@ -3,7 +3,7 @@
 // arrays.
 #include "kernel/indirect-inl.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
@@ -17,7 +17,7 @@ const indirect_variant indirect_variants[] = {
 }  // namespace
 
 void VREK_X(rdft_indirect_register)(planner *plnr) {
-  indirect_register<rdft_traits>(plnr, indirect_variants);
+  indirect_register<rdft_kind_desc>(plnr, indirect_variants);
 }
 
 }  // namespace VREK_NS

@@ -70,8 +70,8 @@ void rdft_problem::print(printer *p) const {
   p->print(")");
 }
 
-problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                             const rdft_kind *kind) {
+problem_ptr rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
+                                const rdft_kind *kind) {
   VREK_ASSERT(FINITE_RNK(sz->rnk));
   misalign_join_same_array(I, O);
 
@@ -79,7 +79,7 @@ problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, rea
   for (int i = 0; i < sz->rnk; ++i)
     if (sz->dims[i].n > 1 || kept_at_length1(kind[i])) ++rnk;
 
-  rdft_problem *p = new (rnk) rdft_problem;
+  std::unique_ptr<rdft_problem, problem_deleter> p(new (rnk) rdft_problem);
   p->sz = tensor_create(rnk);
   tensor_dim *d = p->sz->dims;
   rdft_kind *k = p->kind;
@@ -111,22 +111,20 @@ problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, rea
   return p;
 }
 
-problem *rdft_problem_create_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
-                                       const rdft_kind *kind) {
-  const tensor_ptr s(sz), v(vecsz);
-  return rdft_problem_create(s.get(), v.get(), I, O, kind);
+problem_ptr rdft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
+                                          const rdft_kind *kind) {
+  return rdft_problem_create(sz.get(), vecsz.get(), I, O, kind);
 }
 
-problem *rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                               rdft_kind kind) {
+problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O, rdft_kind kind) {
   VREK_ASSERT(sz->rnk <= 1);
   return rdft_problem_create(sz, vecsz, I, O, &kind);
 }
 
-problem *rdft_problem_create_1_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
-                                         rdft_kind kind) {
+problem_ptr rdft_problem_create_1_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
+                                            rdft_kind kind) {
   VREK_ASSERT(sz->rnk <= 1);
-  return rdft_problem_create_consuming(sz, vecsz, I, O, &kind);
+  return rdft_problem_create(sz.get(), vecsz.get(), I, O, &kind);
 }
 
 void rdft_zero_tensor(const tensor *t, real *I) { zero_tensor(t, I); }

@@ -52,26 +52,24 @@ void rdft2_problem::print(printer *p) const {
            ptr_diff_reals(iio, r), static_cast<int>(kind), sz, vecsz);
 }
 
-problem *rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
-                              real *iio, rdft_kind kind) {
+problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio, real *iio,
+                                 rdft_kind kind) {
   VREK_ASSERT(FINITE_RNK(sz->rnk));
   misalign_join_same_array(r, rio);
   misalign_join_same_array(r, iio);
 
-  rdft2_problem *p = new rdft2_problem;
+  std::unique_ptr<rdft2_problem, problem_deleter> p(new rdft2_problem);
   if (sz->rnk < 2) {
     p->sz = tensor_compress(sz);
   } else {
     // The halfcomplex dimension stays last, whatever its length.
-    tensor *lead = tensor_copy_sub(sz, 0, sz->rnk - 1);
-    tensor *leadc = tensor_compress(lead);
-    tensor *last = tensor_copy_sub(sz, sz->rnk - 1, 1);
+    const tensor_ptr lead(tensor_copy_sub(sz, 0, sz->rnk - 1));
+    const tensor_ptr leadc(tensor_compress(lead.get()));
+    const tensor_ptr last(tensor_copy_sub(sz, sz->rnk - 1, 1));
     if (leadc->rnk == 0)
-      p->sz = tensor_compress(last);
+      p->sz = tensor_compress(last.get());
     else
-      p->sz = tensor_append(leadc, last);
-    tensor_destroy2(lead, leadc);
-    tensor_destroy(last);
+      p->sz = tensor_append(leadc.get(), last.get());
   }
   p->vecsz = tensor_compress_merged(vecsz);
   p->r = r;
@@ -81,10 +79,9 @@ problem *rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, re
   return p;
 }
 
-problem *rdft2_problem_create_consuming(tensor *sz, tensor *vecsz, real *r, real *rio,
-                                        real *iio, rdft_kind kind) {
-  const tensor_ptr s(sz), v(vecsz);
-  return rdft2_problem_create(s.get(), v.get(), r, rio, iio, kind);
+problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio, real *iio,
+                                           rdft_kind kind) {
+  return rdft2_problem_create(sz.get(), vecsz.get(), r, rio, iio, kind);
 }
 
 void rdft2_strides(rdft_kind kind, const tensor_dim *d, int *rs, int *cs) {
@@ -114,7 +111,7 @@ int rdft2_tensor_max_index(const tensor *sz, rdft_kind kind) {
   return static_cast<int>(sum);
 }
 
-int rdft2_inplace_strides(const rdft2_problem *p, int vdim) {
+bool rdft2_inplace_strides(const rdft2_problem *p, int vdim) {
   const tensor *sz = p->sz, *vecsz = p->vecsz;
   for (int i = 0; i + 1 < sz->rnk; ++i)
     if (sz->dims[i].is != sz->dims[i].os) return 0;

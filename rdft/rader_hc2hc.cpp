@@ -32,7 +32,7 @@ inline int mul_mod(int a, int b, int p) {
 
 struct rader_hc2hc_solver final : solver {
   explicit rader_hc2hc_solver(rdft_kind k) : kind(k) {}
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
   const rdft_kind kind;  // R2HC: the dit step; HC2R: the dif step
 };
 
@@ -202,14 +202,16 @@ bool applicable(const rader_hc2hc_solver *slv, const problem *p_, const planner 
 // The first-column and dft children and the fields and counts of one
 // column pair; false when a child gets no plan.
 bool make_common(rader_hc2hc_plan *pln, planner *plnr, int r, real *A, int block, rdft_kind kind) {
-  plan_ptr first = plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(r, block, block),
-                                                                    tensor_create_0d(), A, A, kind));
+  plan_ptr first = planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(r, block, block)),
+                                            tensor_ptr(tensor_create_0d()), A, A, kind));
   if (!first) return false;
 
   const kernel_array<real> buffer(kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1)));
   real *b = buffer.get();
-  plan_ptr dft = plan_child(plnr, dft_problem_create_consuming(tensor_create_1d(r - 1, 2, 2),
-                                                               tensor_create_0d(), b, b + 1, b, b + 1));
+  plan_ptr dft = planner_make_plan_consuming(
+      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(r - 1, 2, 2)),
+                                         tensor_ptr(tensor_create_0d()), b, b + 1, b, b + 1));
   if (!dft) return false;
 
   op_counts_add(&dft->ops, &dft->ops, &pln->ops);
@@ -227,7 +229,7 @@ bool make_common(rader_hc2hc_plan *pln, planner *plnr, int r, real *A, int block
   return true;
 }
 
-plan *rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   if (!applicable(this, p_, plnr)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
@@ -239,16 +241,21 @@ plan *rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
 
   // dit: sub-transform k of x[r t + k] into halfcomplex block k of O;
   // dif: halfcomplex block k of I into x[r t + k].
-  plan_ptr main = plan_child(
-      plnr, dit ? rdft_problem_create_1_consuming(tensor_create_1d(m, r * d.is, d.os),
-                                                  tensor_create_1d(r, d.is, m * d.os), p->I, p->O, kind)
-                : rdft_problem_create_1_consuming(tensor_create_1d(m, d.is, r * d.os),
-                                                  tensor_create_1d(r, m * d.is, d.os), p->I, p->O, kind));
+  plan_ptr main = planner_make_plan_consuming(
+      plnr,
+      dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                            tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
+          : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O,
+                                            kind));
   if (!main) return nullptr;
 
   const int s = dit ? d.os : d.is;
-  plan_handle<rader_hc2hc_plan> pln(dit ? static_cast<rader_hc2hc_plan *>(new rader_dit_plan)
-                                        : static_cast<rader_hc2hc_plan *>(new rader_dif_plan));
+  plan_handle<rader_hc2hc_plan> pln;
+  if (dit)
+    pln = plan_create<rader_dit_plan>();
+  else
+    pln = plan_create<rader_dif_plan>();
   if (!make_common(pln.get(), plnr, r, dit ? p->O : p->I, m * s, kind)) return nullptr;
 
   pln->twiddles = nullptr;
@@ -257,7 +264,7 @@ plan *rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   op_counts column = pln->ops;
   op_counts_madd((m - 1) / 2, &column, &main->ops, &pln->ops);
   pln->main = plan_cast<rdft_plan>(std::move(main));
-  return pln.release();
+  return pln;
 }
 
 }  // namespace

@@ -4,20 +4,20 @@
 
 #include "kernel/rank0-inl.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
 namespace {
 
-using rank0 = rank0_plan<rdft_traits>;
-using arrays = rdft_traits::arrays;
+using rank0 = rank0_plan<rdft_kind_desc>;
+using arrays = rdft_kind_desc::arrays;
 
-int applicable_cpy1(const rdft_problem *p) { return p->vecsz->rnk == 0; }
+bool applicable_cpy1(const rdft_problem *p) { return p->vecsz->rnk == 0; }
 
-int applicable_vec(const rdft_problem *p) { return p->vecsz->rnk == 1 && p->O != p->I; }
+bool applicable_vec(const rdft_problem *p) { return p->vecsz->rnk == 1 && p->O != p->I; }
 
-int applicable_io1(const rdft_problem *p) {
+bool applicable_io1(const rdft_problem *p) {
   return applicable_vec(p) && p->vecsz->dims[0].is == 1 && p->vecsz->dims[0].os == 1;
 }
 
@@ -46,7 +46,7 @@ void apply_io1(const rank0 *pln, const arrays &a) {
   std::memmove(a.O, a.I, sizeof(real) * static_cast<std::size_t>(pln->vl));
 }
 
-const rank0_variant<rdft_traits> rank0_variants[] = {
+const rank0_variant<rdft_kind_desc> rank0_variants[] = {
     {apply_cpy1, applicable_cpy1, "rdft-rank0-cpy1", nullptr},
     {apply_vec, applicable_vec, "rdft-rank0-vec", nullptr},
     {apply_io1, applicable_io1, "rdft-rank0-io1-memcpy", nullptr},
@@ -54,6 +54,6 @@ const rank0_variant<rdft_traits> rank0_variants[] = {
 
 }  // namespace
 
-void VREK_X(rdft_rank0_register)(planner *plnr) { rank0_register<rdft_traits>(plnr, rank0_variants); }
+void VREK_X(rdft_rank0_register)(planner *plnr) { rank0_register<rdft_kind_desc>(plnr, rank0_variants); }
 
 }  // namespace VREK_NS

@@ -47,18 +47,17 @@ struct rdft_problem final : problem {
   static void operator delete(void *p) { kernel_object::operator delete(p); }
 };
 
-// The tensors and kinds are copied; the _consuming variants destroy the two
-// tensors given.  The _1 forms take one kind for an sz of rank 0 or 1.
-problem *rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                             const rdft_kind *kind);
-problem *rdft_problem_create_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
-                                       const rdft_kind *kind);
-problem *rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
-                               rdft_kind kind);
-problem *rdft_problem_create_1_consuming(tensor *sz, tensor *vecsz, real *I, real *O,
-                                         rdft_kind kind);
+// The tensors and kinds are copied; the _consuming variants take the two
+// tensors handed over.  The _1 forms take one kind for an sz of rank 0 or 1.
+problem_ptr rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, real *O,
+                                const rdft_kind *kind);
+problem_ptr rdft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
+                                          const rdft_kind *kind);
+problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O, rdft_kind kind);
+problem_ptr rdft_problem_create_1_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
+                                            rdft_kind kind);
 
-inline int problem_is_rdft(const problem *p) { return p->kind == problem_kind::rdft; }
+inline bool problem_is_rdft(const problem *p) { return p->kind == problem_kind::rdft; }
 
 // I[k] = 0 for every input offset k of the tensor.
 void rdft_zero_tensor(const tensor *t, real *I);
@@ -85,12 +84,12 @@ struct rdft2_problem final : problem {
   rdft_kind kind = R2HC;                 // R2HC: r is the input; HC2R: the output
 };
 
-problem *rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
-                              real *iio, rdft_kind kind);
-problem *rdft2_problem_create_consuming(tensor *sz, tensor *vecsz, real *r, real *rio,
-                                        real *iio, rdft_kind kind);
+problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio, real *iio,
+                                 rdft_kind kind);
+problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio, real *iio,
+                                           rdft_kind kind);
 
-inline int problem_is_rdft2(const problem *p) { return p->kind == problem_kind::rdft2; }
+inline bool problem_is_rdft2(const problem *p) { return p->kind == problem_kind::rdft2; }
 
 // The strides of one dimension on the real array (rs) and on the complex
 // array (cs): (is, os) for R2HC, (os, is) otherwise.
@@ -99,7 +98,7 @@ void rdft2_strides(rdft_kind kind, const tensor_dim *d, int *rs, int *cs);
 int rdft2_tensor_max_index(const tensor *sz, rdft_kind kind);
 // Whether vector dimension vdim (every one for RNK_MINFTY) can be looped
 // over in place.
-int rdft2_inplace_strides(const rdft2_problem *p, int vdim);
+bool rdft2_inplace_strides(const rdft2_problem *p, int vdim);
 
 struct rdft2_plan : plan {
   void solve(const problem *p) final;

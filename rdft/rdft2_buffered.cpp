@@ -10,7 +10,7 @@
 
 #include "kernel/buffered-inl.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
@@ -144,7 +144,7 @@ struct buffered_solver_2 final : buffered_solver {
   // run ahead into the input of the vectors after them, by more with every
   // vector: only one batch of all the vectors reads everything first.
   static int min_nbuf(const rdft2_problem *p, int n, int vl) {
-    if (!rdft2_traits::in_place(p) || rdft2_inplace_strides(p, RNK_MINFTY)) return 1;
+    if (!rdft2_kind_desc::in_place(p) || rdft2_inplace_strides(p, RNK_MINFTY)) return 1;
     int rs, cs, rvs, cvs;
     rdft2_strides(p->kind, &p->sz->dims[0], &rs, &cs);
     rdft2_strides(p->kind, &p->vecsz->dims[0], &rvs, &cvs);
@@ -161,9 +161,9 @@ struct buffered_solver_2 final : buffered_solver {
     return vl;
   }
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
-    const rdft2_problem *p = problem_of_kind<rdft2_traits>(p_);
-    if (!p || !buffered_applicable_basic<rdft2_traits>(this, p, plnr)) return nullptr;
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
+    const rdft2_problem *p = problem_of_kind<rdft2_kind_desc>(p_);
+    if (!p || !buffered_applicable_basic<rdft2_kind_desc>(this, p, plnr)) return nullptr;
 
     const tensor_dim &d = p->sz->dims[0];
     const int n = d.n;
@@ -184,37 +184,34 @@ struct buffered_solver_2 final : buffered_solver {
     real *const buf = buffer.get();
     plan_handle<rdft_plan> cld, cldrest;
     if (forward) {
-      cld = plan_cast<rdft_plan>(plan_child(
-          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, d.is, 1),
-                                                tensor_create_1d(nbuf, ivs, bufdist),
+      cld = plan_cast<rdft_plan>(planner_make_plan_consuming(
+          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, d.is, 1)),
+                                                tensor_ptr(tensor_create_1d(nbuf, ivs, bufdist)),
                                                 misalign_mark_step(p->r, batch_r), buf, R2HC)));
       if (!cld) return nullptr;
-      cldrest = plan_cast<rdft_plan>(plan_child(
-          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, d.is, 1),
-                                                tensor_create_1d(rest, ivs, bufdist), r_rest, buf,
+      cldrest = plan_cast<rdft_plan>(planner_make_plan_consuming(
+          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, d.is, 1)),
+                                                tensor_ptr(tensor_create_1d(rest, ivs, bufdist)), r_rest, buf,
                                                 R2HC)));
     } else {
       // The children overwrite only the buffer, which is theirs.
       plnr->problem_flags |= DESTROY_INPUT;
-      cld = plan_cast<rdft_plan>(plan_child(
-          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, d.os),
-                                                tensor_create_1d(nbuf, bufdist, ovs), buf,
+      cld = plan_cast<rdft_plan>(planner_make_plan_consuming(
+          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, d.os)),
+                                                tensor_ptr(tensor_create_1d(nbuf, bufdist, ovs)), buf,
                                                 misalign_mark_step(p->r, batch_r), HC2R)));
       if (!cld) return nullptr;
-      cldrest = plan_cast<rdft_plan>(plan_child(
-          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, d.os),
-                                                tensor_create_1d(rest, bufdist, ovs), buf, r_rest,
+      cldrest = plan_cast<rdft_plan>(planner_make_plan_consuming(
+          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, d.os)),
+                                                tensor_ptr(tensor_create_1d(rest, bufdist, ovs)), buf, r_rest,
                                                 HC2R)));
     }
     if (!cldrest) return nullptr;
 
-    buffered_plan_2<true> *fw = forward ? new buffered_plan_2<true> : nullptr;
-    buffered_plan_2<false> *bw = forward ? nullptr : new buffered_plan_2<false>;
-    rdft2_plan *pln = fw ? static_cast<rdft2_plan *>(fw) : bw;
-    op_counts_zero(&pln->ops);
-    op_counts_madd(q, &cld->ops, &cldrest->ops, &pln->ops);
-    pln->ops.other += (forward ? n + 2.0 : static_cast<double>(n)) * vl;
-    auto fill = [&](auto *b) {
+    auto fill = [&](auto b) -> plan_ptr {
+      op_counts_zero(&b->ops);
+      op_counts_madd(q, &cld->ops, &cldrest->ops, &b->ops);
+      b->ops.other += (forward ? n + 2.0 : static_cast<double>(n)) * vl;
       b->cld = std::move(cld);
       b->cldrest = std::move(cldrest);
       b->n = n;
@@ -225,10 +222,10 @@ struct buffered_solver_2 final : buffered_solver {
       b->in_step = forward ? batch_r : ivs;
       b->out_step = forward ? ovs : batch_r;
       b->slv = this;
+      return b;
     };
-    if (fw) fill(fw);
-    else fill(bw);
-    return pln;
+    if (forward) return fill(plan_create<buffered_plan_2<true>>());
+    return fill(plan_create<buffered_plan_2<false>>());
   }
 };
 

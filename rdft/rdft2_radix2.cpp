@@ -12,7 +12,7 @@
 
 #include "kernel/twiddle.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 #if VREK_SIMD
 #include "rdft/simd/radix2_pairs.h"
 #endif
@@ -39,7 +39,7 @@ struct radix2_variant {
 
 struct radix2_solver final : solver {
   explicit radix2_solver(const radix2_variant *v) : adt(v) {}
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
   const radix2_variant *adt;
 };
 
@@ -232,32 +232,32 @@ problem_ptr child_problem(const radix2_variant *v, const rdft2_problem *p) {
   const tensor_dim &d = p->sz->dims[0];
   const int M = d.n / 2;
   if (v->forward) {
-    tensor *sz = tensor_create_1d(M, 2 * d.is, d.os);
+    tensor_ptr sz(tensor_create_1d(M, 2 * d.is, d.os));
     if (v->complex_child)
-      return problem_ptr(dft_problem_create_consuming(sz, tensor_copy(p->vecsz), p->r,
-                                                      ptr_add_reals(p->r, d.is), p->rio, p->iio));
+      return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->r,
+                                          ptr_add_reals(p->r, d.is), p->rio, p->iio);
     // The even samples to rio, the odd ones to iio.
     const tensor_ptr halves(tensor_create_1d(2, d.is, static_cast<int>(reals_between(p->rio, p->iio))));
-    return problem_ptr(rdft_problem_create_1_consuming(sz, tensor_append(halves.get(), p->vecsz), p->r,
-                                                       p->rio, R2HC));
+    return rdft_problem_create_1_consuming(std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)),
+                                           p->r, p->rio, R2HC);
   }
-  tensor *sz = tensor_create_1d(M, d.is, 2 * d.os);
+  tensor_ptr sz(tensor_create_1d(M, d.is, 2 * d.os));
   if (v->complex_child)
-    return problem_ptr(dft_problem_create_consuming(sz, tensor_copy(p->vecsz), p->iio, p->rio,
-                                                    ptr_add_reals(p->r, d.os), p->r));
+    return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->iio, p->rio,
+                                        ptr_add_reals(p->r, d.os), p->r);
   // rio's spectrum to the even samples, iio's to the odd ones.
   const tensor_ptr halves(tensor_create_1d(2, static_cast<int>(reals_between(p->rio, p->iio)), d.os));
-  return problem_ptr(
-      rdft_problem_create_1_consuming(sz, tensor_append(halves.get(), p->vecsz), p->rio, p->r, HC2R));
+  return rdft_problem_create_1_consuming(std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)),
+                                         p->rio, p->r, HC2R);
 }
 
-plan *radix2_solver::make_plan(const problem *p_, planner *plnr) const {
-  const rdft2_problem *p = problem_of_kind<rdft2_traits>(p_);
+plan_ptr radix2_solver::make_plan(const problem *p_, planner *plnr) const {
+  const rdft2_problem *p = problem_of_kind<rdft2_kind_desc>(p_);
   if (!p || !applicable(adt, p, plnr)) return nullptr;
-  plan_ptr cld = plan_child(plnr, child_problem(adt, p));
+  plan_ptr cld = planner_make_plan_consuming(plnr, child_problem(adt, p));
   if (!cld) return nullptr;
 
-  auto *pln = new radix2_plan;
+  auto pln = plan_create<radix2_plan>();
   const tensor_dim &d = p->sz->dims[0];
   pln->n = d.n;
   pln->is = d.is;

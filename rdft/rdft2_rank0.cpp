@@ -3,7 +3,7 @@
 // imaginary part; backward, each real part is copied to the real array by
 // an rdft copy child and the imaginary parts are not read.
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
@@ -66,27 +66,28 @@ struct hc2r_rank0_plan final : rdft2_plan {
 };
 
 struct rank0_solver_2 final : solver {
-  plan *make_plan(const problem *p_, planner *plnr) const override {
-    const rdft2_problem *p = problem_of_kind<rdft2_traits>(p_);
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
+    const rdft2_problem *p = problem_of_kind<rdft2_kind_desc>(p_);
     if (!p || p->sz->rnk != 0) return nullptr;
     if (p->kind == HC2R) {
-      plan_handle<rdft_plan> cld = plan_cast<rdft_plan>(plan_child(
-          plnr, rdft_problem_create_1(p->sz, p->vecsz, p->rio, p->r, R2HC)));
+      plan_handle<rdft_plan> cld = plan_cast<rdft_plan>(
+          planner_make_plan_consuming(plnr, rdft_problem_create_1(p->sz, p->vecsz, p->rio, p->r, R2HC)));
       if (!cld) return nullptr;
-      auto *pln = new hc2r_rank0_plan;
+      auto pln = plan_create<hc2r_rank0_plan>();
       pln->ops = cld->ops;
       pln->cld = std::move(cld);
       return pln;
     }
-    const bool out_of_place = !rdft2_traits::in_place(p);
+    const bool out_of_place = !rdft2_kind_desc::in_place(p);
     if (!(out_of_place || rdft2_inplace_strides(p, RNK_MINFTY))) return nullptr;
     if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk > 1) return nullptr;
-    if (p->r == p->rio) return finish(new r2hc_rank0_plan<true>, p);
-    return finish(new r2hc_rank0_plan<false>, p);
+    if (p->r == p->rio) return finish<r2hc_rank0_plan<true>>(p);
+    return finish<r2hc_rank0_plan<false>>(p);
   }
 
   template <class P>
-  static P *finish(P *pln, const rdft2_problem *p) {
+  static plan_ptr finish(const rdft2_problem *p) {
+    plan_handle<P> pln = plan_create<P>();
     tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
     op_counts_zero(&pln->ops);
     pln->ops.other = 3.0 * pln->vl;

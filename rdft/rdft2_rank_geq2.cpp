@@ -7,11 +7,11 @@
 // the parts exchanged.
 #include "kernel/rank_geq2-inl.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
-problem_ptr rdft2_traits::split_second(const rdft2_problem *p, const tensor *sz1, const tensor *sz2) {
+problem_ptr rdft2_kind_desc::split_second(const rdft2_problem *p, const tensor *sz1, const tensor *sz2) {
   // The side whose strides are the complex ones.
   const int side = p->kind == R2HC ? 1 : 0;
   const tensor_ptr vecszc(tensor_copy_same_strides(p->vecsz, side));
@@ -20,9 +20,8 @@ problem_ptr rdft2_traits::split_second(const rdft2_problem *p, const tensor *sz1
   last.n = last.n / 2 + 1;
   // Backward is the forward transform of the exchanged parts.
   real *re = p->kind == R2HC ? p->rio : p->iio, *im = p->kind == R2HC ? p->iio : p->rio;
-  return problem_ptr(dft_problem_create_consuming(tensor_copy_same_strides(sz1, side),
-                                                  tensor_append(vecszc.get(), sz2c.get()), re, im,
-                                                  re, im));
+  return dft_problem_create_consuming(tensor_ptr(tensor_copy_same_strides(sz1, side)),
+                                      tensor_ptr(tensor_append(vecszc.get(), sz2c.get())), re, im, re, im);
 }
 
 namespace {
@@ -30,7 +29,7 @@ namespace {
 // The order of the children depends on the direction, so each direction is
 // a kind of its own for the shape.
 template <rdft_kind D>
-struct rdft2_split_traits : rdft2_traits {
+struct rdft2_split_kind_desc : rdft2_kind_desc {
   static bool is(const VREK_NS::problem *p) {
     return problem_is_rdft2(p) && static_cast<const rdft2_problem *>(p)->kind == D;
   }
@@ -50,13 +49,13 @@ struct rank_geq2_solver_2 final : sibling_solver {
   rank_geq2_solver_2(int pref, const int *dims, int n)
       : sibling_solver(pref, dims, n), forward(pref, dims, n), backward(pref, dims, n) {}
 
-  plan *make_plan(const problem *p, planner *plnr) const override {
-    if (plan *pln = forward.make_plan(p, plnr)) return pln;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override {
+    if (plan_ptr pln = forward.make_plan(p, plnr)) return pln;
     return backward.make_plan(p, plnr);
   }
 
-  rank_geq2_solver<rdft2_split_traits<R2HC>> forward;
-  rank_geq2_solver<rdft2_split_traits<HC2R>> backward;
+  rank_geq2_solver<rdft2_split_kind_desc<R2HC>> forward;
+  rank_geq2_solver<rdft2_split_kind_desc<HC2R>> backward;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace VREK_NS {
 namespace {
 
 struct rdft_dht_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct rdft_dht_plan : rdft_plan {
@@ -77,7 +77,7 @@ struct hc2r_dht_plan final : rdft_dht_plan {
   }
 };
 
-plan *rdft_dht_solver::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr rdft_dht_solver::make_plan(const problem *p_, planner *plnr) const {
   if (plnr->planner_flags & PRUNE_POOR) return nullptr;
   if (!problem_is_rdft(p_)) return nullptr;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
@@ -92,16 +92,20 @@ plan *rdft_dht_solver::make_plan(const problem *p_, planner *plnr) const {
   const bool r2hc = p->kind[0] == R2HC;
   const bool on_input =
       !r2hc && ((plnr->problem_flags & DESTROY_INPUT) || (p->I == p->O && d.is != d.os));
-  plan_ptr cld = plan_child(
+  plan_ptr cld = planner_make_plan_consuming(
       plnr, r2hc || on_input
                 ? rdft_problem_create_1(p->sz, p->vecsz, p->I, p->O, DHT)
-                : rdft_problem_create_1_consuming(tensor_copy_same_strides(p->sz, 1), tensor_create_0d(),
-                                                  p->O, p->O, DHT));
+                : rdft_problem_create_1_consuming(tensor_ptr(tensor_copy_same_strides(p->sz, 1)),
+                                                  tensor_ptr(tensor_create_0d()), p->O, p->O, DHT));
   if (!cld) return nullptr;
 
-  rdft_dht_plan *pln = r2hc       ? static_cast<rdft_dht_plan *>(new r2hc_dht_plan)
-                       : on_input ? static_cast<rdft_dht_plan *>(new hc2r_dht_inplace_plan)
-                                  : static_cast<rdft_dht_plan *>(new hc2r_dht_plan);
+  plan_handle<rdft_dht_plan> pln;
+  if (r2hc)
+    pln = plan_create<r2hc_dht_plan>();
+  else if (on_input)
+    pln = plan_create<hc2r_dht_inplace_plan>();
+  else
+    pln = plan_create<hc2r_dht_plan>();
   pln->cld = plan_cast<rdft_plan>(std::move(cld));
   pln->is = d.is;
   pln->os = d.os;

@@ -6,7 +6,7 @@
 
 #include "kernel/vrank_geq1-inl.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 
 namespace VREK_NS {
 
@@ -18,7 +18,7 @@ namespace VREK_NS {
 // 2, writes the second input of the next turn), so the turns must keep to
 // regions of their own: the child's reach on both sides, over sz and the
 // other loops, must be shorter than |s|.
-bool rdft_traits::loop_dim_in_place(const rdft_problem *p, int d, bool) {
+bool rdft_kind_desc::loop_dim_in_place(const rdft_problem *p, int d, bool) {
   if (tensor_inplace_strides2(p->sz, p->vecsz)) return true;
   std::int64_t lo = 0, hi = 0, ilo = 0, ihi = 0, olo = 0, ohi = 0;
   for (const tensor *t : {p->sz, p->vecsz})
@@ -35,7 +35,7 @@ bool rdft_traits::loop_dim_in_place(const rdft_problem *p, int d, bool) {
   return hi - lo < (s < 0 ? -s : s);
 }
 
-void VREK_X(rdft_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<rdft_traits>(plnr); }
-void VREK_X(rdft2_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<rdft2_traits>(plnr); }
+void VREK_X(rdft_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<rdft_kind_desc>(plnr); }
+void VREK_X(rdft2_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<rdft2_kind_desc>(plnr); }
 
 }  // namespace VREK_NS

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "kernel/kernel.h"
 #include "kernel/planner.h"
@@ -54,9 +55,10 @@ inline bool reodft_fits(std::int64_t n, int k) { return n * k <= INT_MAX; }
 // The r2hc child: sz (n, 1, 1) with the loop (vn, vs, vs) (none for vn 0),
 // in place on buf.
 inline plan_handle<rdft_plan> reodft_plan_r2hc(planner *plnr, real *buf, int n, int vn = 0, int vs = 0) {
-  tensor *vecsz = vn ? tensor_create_1d(vn, vs, vs) : tensor_create_0d();
+  tensor_ptr vecsz(vn ? tensor_create_1d(vn, vs, vs) : tensor_create_0d());
   return plan_cast<rdft_plan>(
-      plan_child(plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), vecsz, buf, buf, R2HC)));
+      planner_make_plan_consuming(plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
+                                                                        std::move(vecsz), buf, buf, R2HC)));
 }
 
 // The same child planned on a planning buffer of len reals of the

@@ -59,7 +59,7 @@ struct odd_extension {
 
 template <class E>
 struct pad_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 template <class E>
@@ -93,7 +93,7 @@ struct pad_plan final : rdft_plan {
 };
 
 template <class E>
-plan *pad_solver<E>::make_plan(const problem *p_, planner *plnr) const {
+plan_ptr pad_solver<E>::make_plan(const problem *p_, planner *plnr) const {
   reodft_shape s;
   if (!reodft_applicable_basic(p_, plnr, &s)) return nullptr;
   if (s.kind != E::kind || !E::size_ok(s.n)) return nullptr;
@@ -107,12 +107,13 @@ plan *pad_solver<E>::make_plan(const problem *p_, planner *plnr) const {
   plan_handle<rdft_plan> cld = reodft_plan_r2hc(plnr, buf.get(), N);
   if (!cld) return nullptr;
   // The copy runs once per vector, so its output carries the loop's marks.
-  plan_handle<rdft_plan> cldcpy = plan_cast<rdft_plan>(plan_child(
-      plnr, rdft_problem_create_1_consuming(tensor_create_0d(), tensor_create_1d(s.n, E::kept_stride(), s.os),
+  plan_handle<rdft_plan> cldcpy = plan_cast<rdft_plan>(planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()),
+                                            tensor_ptr(tensor_create_1d(s.n, E::kept_stride(), s.os)),
                                             E::kept(buf.get(), N), misalign_mark(p->O, s.ovs), R2HC)));
   if (!cldcpy) return nullptr;
 
-  pad_plan<E> *pln = new pad_plan<E>;
+  auto pln = plan_create<pad_plan<E>>();
   pln->cld = std::move(cld);
   pln->cldcpy = std::move(cldcpy);
   pln->is = s.is;

@@ -21,7 +21,7 @@ namespace {
 const twiddle_step reodft010e_program[] = {{twop_cos, 0, 1}, {twop_sin, 0, 1}, {twop_next, 1, 0}};
 
 struct reodft010e_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct reodft010e_plan : reodft_r2hc_plan {
@@ -200,17 +200,21 @@ struct rodft10_plan final : reodft010e_plan {
   }
 };
 
-reodft010e_plan *plan_for(rdft_kind kind) {
+plan_handle<reodft010e_plan> plan_for(rdft_kind kind) {
   switch (kind) {
-    case REDFT01: return new redft01_plan;
-    case REDFT10: return new redft10_plan;
-    case RODFT01: return new rodft01_plan;
-    case RODFT10: return new rodft10_plan;
+    case REDFT01:
+      return plan_create<redft01_plan>();
+    case REDFT10:
+      return plan_create<redft10_plan>();
+    case RODFT01:
+      return plan_create<rodft01_plan>();
+    case RODFT10:
+      return plan_create<rodft10_plan>();
     default: return nullptr;
   }
 }
 
-plan *reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
+plan_ptr reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
   reodft_shape s;
   if (!reodft_applicable_basic(p, plnr, &s)) return nullptr;
   if (!(s.kind == REDFT01 || s.kind == REDFT10 || s.kind == RODFT01 || s.kind == RODFT10)) return nullptr;
@@ -220,7 +224,7 @@ plan *reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
   plan_handle<rdft_plan> cld = reodft_plan_r2hc_on_buffer(plnr, s.n, s.n);
   if (!cld) return nullptr;
 
-  reodft010e_plan *pln = plan_for(s.kind);
+  plan_handle<reodft010e_plan> pln = plan_for(s.kind);
   pln->cld = std::move(cld);
   pln->set_shape(s);
 

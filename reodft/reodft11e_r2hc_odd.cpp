@@ -17,7 +17,7 @@ namespace VREK_NS {
 namespace {
 
 struct odd_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct odd_plan : reodft_r2hc_plan {
@@ -80,7 +80,7 @@ struct odd_kind_plan final : odd_plan {
   }
 };
 
-plan *odd_solver::make_plan(const problem *p, planner *plnr) const {
+plan_ptr odd_solver::make_plan(const problem *p, planner *plnr) const {
   reodft_shape s;
   if (!reodft_applicable_basic(p, plnr, &s)) return nullptr;
   if (s.n % 2 != 1 || !(s.kind == REDFT11 || s.kind == RODFT11)) return nullptr;
@@ -90,8 +90,11 @@ plan *odd_solver::make_plan(const problem *p, planner *plnr) const {
   plan_handle<rdft_plan> cld = reodft_plan_r2hc_on_buffer(plnr, s.n, s.n);
   if (!cld) return nullptr;
 
-  odd_plan *pln = s.kind == REDFT11 ? static_cast<odd_plan *>(new odd_kind_plan<false>)
-                                    : static_cast<odd_plan *>(new odd_kind_plan<true>);
+  plan_handle<odd_plan> pln;
+  if (s.kind == REDFT11)
+    pln = plan_create<odd_kind_plan<false>>();
+  else
+    pln = plan_create<odd_kind_plan<true>>();
   pln->cld = std::move(cld);
   pln->set_shape(s);
 

@@ -21,7 +21,7 @@ const twiddle_step pre_program[] = {{twop_cos, 0, 1}, {twop_sin, 0, 1}, {twop_ne
 const twiddle_step post_program[] = {{twop_cos, 1, 1}, {twop_sin, 1, 1}, {twop_next, 2, 0}};
 
 struct radix2_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override;
+  plan_ptr make_plan(const problem *p, planner *plnr) const override;
 };
 
 struct radix2_plan : reodft_r2hc_plan {
@@ -109,7 +109,7 @@ struct radix2_kind_plan final : radix2_plan {
   }
 };
 
-plan *radix2_solver::make_plan(const problem *p, planner *plnr) const {
+plan_ptr radix2_solver::make_plan(const problem *p, planner *plnr) const {
   reodft_shape s;
   if (!reodft_applicable_basic(p, plnr, &s)) return nullptr;
   if (s.n % 2 != 0 || !(s.kind == REDFT11 || s.kind == RODFT11)) return nullptr;
@@ -120,8 +120,11 @@ plan *radix2_solver::make_plan(const problem *p, planner *plnr) const {
   plan_handle<rdft_plan> cld = reodft_plan_r2hc_on_buffer(plnr, s.n, H, 2, H);
   if (!cld) return nullptr;
 
-  radix2_plan *pln = s.kind == REDFT11 ? static_cast<radix2_plan *>(new radix2_kind_plan<false>)
-                                       : static_cast<radix2_plan *>(new radix2_kind_plan<true>);
+  plan_handle<radix2_plan> pln;
+  if (s.kind == REDFT11)
+    pln = plan_create<radix2_kind_plan<false>>();
+  else
+    pln = plan_create<radix2_kind_plan<true>>();
   pln->cld = std::move(cld);
   pln->set_shape(s);
 

@@ -53,7 +53,7 @@ class dit_thr_solver final : public dft_dit_solver {
 
  private:
   // At least two threads and no loop; no vector-loop or unthreaded rule.
-  int applicable(const problem *p_, const planner *plnr) const override {
+  bool applicable(const problem *p_, const planner *plnr) const override {
     if (plnr->nthr < 2) return 0;
     if (!dft_ct_applicable(this, p_)) return 0;
     const dft_problem *p = static_cast<const dft_problem *>(p_);

@@ -1,7 +1,7 @@
 // The switches of the threaded solvers: the codelet hooks, through which a
 // planner configured while they are set gets a threaded Cooley-Tukey solver
 // beside every plain one, and the table of threaded vector loops.
-#include "dft/codelet.h"
+#include "kernel/codelet.h"
 #include "threads/threads.h"
 
 namespace VREK_NS {

@@ -74,7 +74,7 @@ struct dif_thr_plan final : hc2hc_plan, hc2hc_thr_fields {
 // The tests both twins make on the halfcomplex array at X with stride s:
 // at least two threads, no loop, a codelet of one pair a step that takes
 // the columns.
-int thr_applicable(const rdft_hc2hc_solver *slv, const problem *p_, const planner *plnr, bool forward) {
+bool thr_applicable(const rdft_hc2hc_solver *slv, const problem *p_, const planner *plnr, bool forward) {
   if (plnr->nthr < 2) return 0;
   if (!rdft_hc2hc_applicable(slv, p_)) return 0;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
@@ -98,7 +98,7 @@ class rdft_dit_thr_solver final : public rdft_dit_solver {
       : rdft_dit_solver("rdft-dit-thr", k, d) {}
 
  private:
-  int applicable(const problem *p, const planner *plnr) const override {
+  bool applicable(const problem *p, const planner *plnr) const override {
     return thr_applicable(this, p, plnr, true);
   }
   plan_handle<hc2hc_plan> plan_create() const override { return plan_handle<hc2hc_plan>(new dit_thr_plan); }
@@ -114,7 +114,7 @@ class rdft_dif_thr_solver final : public rdft_dif_solver {
       : rdft_dif_solver("rdft-dif-thr", k, d) {}
 
  private:
-  int applicable(const problem *p, const planner *plnr) const override {
+  bool applicable(const problem *p, const planner *plnr) const override {
     return thr_applicable(this, p, plnr, false);
   }
   plan_handle<hc2hc_plan> plan_create() const override { return plan_handle<hc2hc_plan>(new dif_thr_plan); }

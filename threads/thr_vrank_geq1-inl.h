@@ -3,7 +3,7 @@
 // threads, each block planned as a child of its own, for its own arrays,
 // with the threads left over for it, and the blocks run at once, one per
 // thread.  Registered once per entry of its sibling family {1, -1}.  K is a
-// kind's traits (kernel/structural.h).
+// kind description (kernel/structural.h).
 #ifndef VREK_THREADS_THR_VRANK_GEQ1_INL_H
 #define VREK_THREADS_THR_VRANK_GEQ1_INL_H
 
@@ -90,7 +90,7 @@ template <class K>
 struct thr_vrank_geq1_solver final : sibling_solver {
   using sibling_solver::sibling_solver;
 
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p || plnr->nthr <= 1) return nullptr;
     int vdim;
@@ -125,7 +125,7 @@ struct thr_vrank_geq1_solver final : sibling_solver {
       op_counts_add_to(&pln->children[k]->ops, &pln->ops);
       pln->cost += pln->children[k]->cost;
     }
-    return pln.release();
+    return pln;
   }
 };
 

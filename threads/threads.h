@@ -4,7 +4,7 @@
 #ifndef VREK_THREADS_THREADS_H
 #define VREK_THREADS_THREADS_H
 
-#include "dft/codelet.h"
+#include "kernel/codelet.h"
 #include "kernel/kernel.h"
 
 namespace VREK_NS {

@@ -33,7 +33,7 @@ struct seen_problem {
 seen_problem g_seen;
 
 struct spy_solver final : solver {
-  plan *make_plan(const problem *p, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p, planner *plnr) const override {
     seen_problem s;
     s.offers = g_seen.offers + 1;
     s.kind = p->kind;

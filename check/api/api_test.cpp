@@ -56,7 +56,7 @@ struct stub_plan final : plan {
 struct stub_solver final : solver {
   stub_solver() { ++g.solvers_alive; }
   ~stub_solver() override { --g.solvers_alive; }
-  plan *make_plan(const problem *p, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p, planner *plnr) const override {
     if (p->kind != problem_kind::other) return nullptr;
     ++g.offers;
     if (plnr->planner_flags & LOOKUP_ONLY) ++g.offers_lookup_only;
@@ -66,7 +66,7 @@ struct stub_solver final : solver {
     pln->ops.mul = 2;
     pln->ops.fma = 3;
     pln->ops.other = 4;
-    return pln;
+    return plan_ptr(pln);
   }
 };
 
@@ -124,7 +124,7 @@ class PublicPlan : public ::testing::Test {
   }
 
   static VREK_X(plan) make(int id, int flags = VREK_ESTIMATE) {
-    return public_plan_create(new stub_problem(id), flags);
+    return public_plan_create(problem_ptr(new stub_problem(id)), flags);
   }
 };
 

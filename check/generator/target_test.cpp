@@ -1,4 +1,4 @@
-// The targets: the calling conventions are those dft/codelet.h declares,
+// The targets: the calling conventions are those kernel/codelet.h declares,
 // memory references follow each convention's layout, and the vector targets
 // write nothing but the project's vector primitives.
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ std::string squeeze(const std::string &s) {
 
 // Every "using NAME = TYPE;" of the kernel contract.
 std::map<std::string, std::string> contract_types() {
-  std::ifstream in(VREK_SOURCE_DIR "/dft/codelet.h");
+  std::ifstream in(VREK_SOURCE_DIR "/kernel/codelet.h");
   std::stringstream text;
   text << in.rdbuf();
   std::map<std::string, std::string> types;
@@ -45,7 +45,7 @@ std::map<std::string, std::string> contract_types() {
 
 TEST(Interfaces, AreTheKernelTypesOfTheCodeletContract) {
   std::map<std::string, std::string> types = contract_types();
-  ASSERT_FALSE(types.empty()) << "cannot read dft/codelet.h";
+  ASSERT_FALSE(types.empty()) << "cannot read kernel/codelet.h";
   for (const Interface *f : interfaces()) {
     SCOPED_TRACE(f->kernel_type);
     ASSERT_EQ(types.count(f->kernel_type), 1u);

@@ -32,10 +32,10 @@ void MemoHitChain(benchmark::State &state) {
     if (i + 1 < depth) s->children = {i + 1};
   }
   plnr->planner_flags = ESTIMATE;
-  plan_destroy(planner_make_plan_consuming(plnr, new stub_problem(0)));
+  planner_make_plan_consuming(plnr, problem_ptr(new stub_problem(0)));
   stub_problem top(0);
   for (auto _ : state) {
-    plan *pln = planner_make_plan(plnr, &top);
+    plan *pln = planner_make_plan(plnr, &top).release();
     benchmark::DoNotOptimize(pln);
     plan_destroy(pln);
     lg.calls.clear();

@@ -81,7 +81,7 @@ struct stub_solver : solver {
     if (freed) *freed = true;
   }
 
-  plan *make_plan(const problem *p, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p, planner *plnr) const override {
     const stub_problem *sp = static_cast<const stub_problem *>(p);
     lg->calls.push_back({tag, sp->id, plnr->planner_flags, plnr->problem_flags, plnr->nthr});
     if (!ids.empty() && !ids.count(sp->id)) return nullptr;
@@ -89,7 +89,7 @@ struct stub_solver : solver {
     if (refuse && refuse(plnr)) return nullptr;
     std::vector<plan *> kids;
     for (int c : children) {
-      plan *cp = planner_make_plan_consuming(plnr, new stub_problem(c));
+      plan *cp = planner_make_plan_consuming(plnr, problem_ptr(new stub_problem(c))).release();
       if (!cp) {
         for (plan *k : kids) plan_destroy(k);
         return nullptr;
@@ -100,7 +100,7 @@ struct stub_solver : solver {
     pln->children = kids;
     pln->ops.other = estimate;
     pln->cost = preset_cost;
-    return pln;
+    return plan_ptr(pln);
   }
 
   int tag;

@@ -28,7 +28,9 @@ class Planner : public ::testing::Test {
   void TearDown() override { planner_destroy(plnr); }
 
   stub_solver *add(int tag) { return add_solver(plnr, tag, &lg); }
-  plan *make(int id) { return planner_make_plan_consuming(plnr, new stub_problem(id)); }
+  plan *make(int id) {
+    return planner_make_plan_consuming(plnr, problem_ptr(new stub_problem(id))).release();
+  }
   problem_signature sig(int id) {
     stub_problem p(id);
     return planner_signature(plnr, &p);
@@ -549,10 +551,10 @@ struct spin_plan : stub_plan {
 };
 struct spin_solver : solver {
   spin_solver(int tag_, log *lg_, uint64_t ticks_) : tag(tag_), lg(lg_), ticks(ticks_) {}
-  plan *make_plan(const problem *, planner *) const override {
+  plan_ptr make_plan(const problem *, planner *) const override {
     spin_plan *p = new spin_plan(tag, lg, ticks);
     p->ops.other = 1e6 / double(ticks);  // the estimate prefers the slow one
-    return p;
+    return plan_ptr(p);
   }
   int tag;
   log *lg;
@@ -574,7 +576,7 @@ TEST_F(Planner, TimingPicksTheFasterPlan) {
     EXPECT_GT(static_cast<stub_plan *>(p)->solves, 0);
   };
   stub_problem prb(1);
-  plan *pln = plnr->make_plan(&prb);
+  plan *pln = plnr->make_plan(&prb).release();
   ASSERT_NE(pln, nullptr);
   EXPECT_EQ(static_cast<stub_plan *>(pln)->tag, 1);
   ASSERT_EQ(costs.size(), 2u);
@@ -587,7 +589,7 @@ TEST_F(Planner, TimingPicksTheFasterPlan) {
   planner_forget(plnr, 1);
   plnr->hook = nullptr;
   plnr->planner_flags = ESTIMATE;
-  pln = plnr->make_plan(&prb);
+  pln = plnr->make_plan(&prb).release();
   EXPECT_EQ(static_cast<stub_plan *>(pln)->tag, 0);
   plan_destroy(pln);
 }

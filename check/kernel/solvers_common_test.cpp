@@ -16,7 +16,7 @@ tensor *make(const std::vector<tensor_dim> &dims) {
 
 struct test_sibling final : sibling_solver {
   using sibling_solver::sibling_solver;
-  plan *make_plan(const problem *, planner *) const override { return nullptr; }
+  plan_ptr make_plan(const problem *, planner *) const override { return nullptr; }
 };
 
 const int loop_family[] = {1, -1};

@@ -13,6 +13,7 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
+#include "rdft/codelet.h"
 #include "threads/threads.h"
 
 namespace VREK_NS {
@@ -252,7 +253,9 @@ struct DirectSolver : PlannerFixture {
   problem *make(int n, tensor *vecsz, bool in_place) {
     real *ri = buf.data(), *ii = buf.data() + 1000;
     real *ro = in_place ? ri : buf.data() + 2000, *io = in_place ? ii : buf.data() + 3000;
-    return dft_problem_create_consuming(tensor_create_1d(n, 1, 1), vecsz, ri, ii, ro, io);
+    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz), ri, ii, ro,
+                                        io)
+        .release();
   }
   std::string printed(const plan *p) {
     std::string s;
@@ -265,7 +268,7 @@ struct DirectSolver : PlannerFixture {
 
 TEST_F(DirectSolver, PlansOneTransformAndRunsIt) {
   problem *p = make(8, tensor_create_0d(), false);
-  plan *pln = slv->make_plan(p, plnr);
+  plan *pln = slv->make_plan(p, plnr).release();
   ASSERT_NE(pln, nullptr);
   EXPECT_EQ(printed(pln), "(dft-direct-8 \"n1_8\")");
   EXPECT_EQ(pln->ops.add, 52);
@@ -284,7 +287,7 @@ TEST_F(DirectSolver, PlansOneTransformAndRunsIt) {
 
 TEST_F(DirectSolver, LoopMultipliesTheCounts) {
   problem *p = make(8, tensor_create_1d(5, 8, 8), false);
-  plan *pln = slv->make_plan(p, plnr);
+  plan *pln = slv->make_plan(p, plnr).release();
   ASSERT_NE(pln, nullptr);
   EXPECT_EQ(printed(pln), "(dft-direct-8-x5 \"n1_8\")");
   EXPECT_EQ(pln->ops.add, 5 * 52);
@@ -318,7 +321,7 @@ TEST_F(DirectSolver, Refusals) {
   };
   for (const Case &c : cases) {
     problem *p = make(c.n, c.vecsz, c.in_place);
-    plan *pln = slv->make_plan(p, plnr);
+    plan *pln = slv->make_plan(p, plnr).release();
     EXPECT_EQ(pln != nullptr, c.accepted) << c.what;
     plan_destroy(pln);
     problem_destroy(p);

@@ -27,7 +27,7 @@ inline planner *complex_planner_create() {
 inline plan *plan_instance(planner *plnr, instance &inst, unsigned public_flags) {
   planner_map_flags(plnr, public_flags);
   problem *p = inst.make_problem();
-  plan *pln = planner_make_plan(plnr, p);
+  plan *pln = planner_make_plan(plnr, p).release();
   problem_destroy(p);
   const real nan = std::numeric_limits<real>::quiet_NaN();
   std::fill(inst.in.begin(), inst.in.end(), nan);

@@ -18,7 +18,7 @@ class Buffered : public ::testing::Test {
     plnr->planner_flags = static_cast<uint16_t>(ESTIMATE | pflags);
     plnr->problem_flags = bflags;
     problem *p = inst.make_problem();
-    plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr);
+    plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr).release();
     problem_destroy(p);
     return pln;
   }
@@ -160,9 +160,10 @@ TEST_F(Buffered, PlansLoopsWhoseBatchStrideExceedsAnInt) {
   const int vs = 1 << 30;
   tensor *sz = tensor_create_1d(64, 2, 6), *vecsz = tensor_create_1d(3, vs, vs);
   alignas(16) static real base[4];
-  problem *p = dft_problem_create_consuming(sz, vecsz, base, base + 1, base, base + 1);
+  problem *p = dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), base, base + 1, base, base + 1)
+                   .release();
   plnr->planner_flags = ESTIMATE;
-  plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr);
+  plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr).release();
   problem_destroy(p);
   ASSERT_NE(pln, nullptr);
   EXPECT_EQ(print_plan(pln).rfind("(dft-buffered-64-x3/3-", 0), 0u) << print_plan(pln);

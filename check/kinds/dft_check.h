@@ -136,8 +136,8 @@ struct instance {
   }
 
   problem *make_problem() {
-    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(),
-                              io());
+    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(), io())
+        .release();
   }
   // Tensors handed to the non-consuming constructor, freed after it copied them.
   tensor *make_tensor_kept(const std::vector<tensor_dim> &d) {
@@ -206,7 +206,9 @@ inline problem *placeholder_problem(const std::vector<tensor_dim> &sz,
   real *ri, *ii, *ro, *io;
   complex_array_split(-1, in, &ri, &ii);
   complex_array_split(-1, out, &ro, &io);
-  return dft_problem_create_consuming(make_tensor(sz), make_tensor(vecsz), ri, ii, ro, io);
+  return dft_problem_create_consuming(tensor_ptr(make_tensor(sz)), tensor_ptr(make_tensor(vecsz)), ri, ii, ro,
+                                      io)
+      .release();
 }
 
 // Runs a plan on an instance: wake, solve, sleep.
@@ -221,7 +223,7 @@ inline void run(plan *pln, instance &inst) {
 // Every one-dimensional transform with at most one loop, computed the slow
 // way, as a leaf for the structural solvers.
 struct naive_solver final : solver {
-  plan *make_plan(const problem *p_, planner *) const override;
+  plan_ptr make_plan(const problem *p_, planner *) const override;
 };
 
 struct naive_plan final : dft_plan {
@@ -250,7 +252,7 @@ struct naive_plan final : dft_plan {
   void print(printer *p) const override { p->print("(test-naive-%d%v)", n, vl); }
 };
 
-inline plan *naive_solver::make_plan(const problem *p_, planner *) const {
+inline plan_ptr naive_solver::make_plan(const problem *p_, planner *) const {
   if (!problem_is_dft(p_)) return nullptr;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (p->sz->rnk != 1 || p->vecsz->rnk > 1) return nullptr;
@@ -258,7 +260,7 @@ inline plan *naive_solver::make_plan(const problem *p_, planner *) const {
   pln->n = p->sz->dims[0].n, pln->is = p->sz->dims[0].is, pln->os = p->sz->dims[0].os;
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   pln->ops.add = 1e6 * pln->n * pln->n * pln->vl;  // dearer than any real plan
-  return pln;
+  return plan_ptr(pln);
 }
 
 inline void naive_register(planner *plnr) { solver_register(plnr, new naive_solver); }

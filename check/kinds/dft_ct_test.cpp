@@ -39,7 +39,7 @@ class CooleyTukey : public ::testing::Test {
   plan *make(const solver *s, instance &inst, unsigned pflags = 0, int nthr = 1) {
     flags(pflags, nthr);
     problem *p = inst.make_problem();
-    plan *pln = s->make_plan(p, plnr);
+    plan *pln = s->make_plan(p, plnr).release();
     problem_destroy(p);
     return pln;
   }
@@ -187,7 +187,7 @@ TEST_F(CooleyTukey, PlaceholdersAndStepsBeyondAnInt) {
   for (auto &c : cases) {
     flags(0);
     problem *p = placeholder_problem(c.sz, c.vecsz, c.in_place);
-    plan *pln = ct(c.codelet, c.id)->make_plan(p, plnr);
+    plan *pln = ct(c.codelet, c.id)->make_plan(p, plnr).release();
     problem_destroy(p);
     EXPECT_EQ(pln != nullptr, c.plans) << c.why << ": " << print_plan(pln);
     if (pln) {
@@ -226,8 +226,7 @@ const real *mock_codelet(real *, real *, const real *W, const int *, int m, int 
   return W + 2 * m;
 }
 
-int mock_test(const dft_twiddle_desc *, const real *, const real *, int, int, int m, int,
-              const planner *) {
+bool mock_test(const dft_twiddle_desc *, const real *, const real *, int, int, int m, int, const planner *) {
   tested_m.push_back(m);
   return 1;
 }
@@ -291,7 +290,7 @@ TEST_F(CooleyTukey, PlannedTransforms) {
       instance inst(c.l);
       plnr->planner_flags = static_cast<uint16_t>((estimate ? ESTIMATE : 0) | c.pflags);
       problem *p = inst.make_problem();
-      plan *pln = planner_make_plan(plnr, p);
+      plan *pln = planner_make_plan(plnr, p).release();
       ASSERT_NE(pln, nullptr);
       inst.refill();
       plan_awake(pln, 1);
@@ -327,7 +326,7 @@ TEST(ThreadedCooleyTukey, HooksRegisterAThreadedTwin) {
     plnr->planner_flags = ESTIMATE;
     plnr->nthr = nthr;
     problem *p = inst.make_problem();
-    plan *pln = thr->make_plan(p, plnr);
+    plan *pln = thr->make_plan(p, plnr).release();
     problem_destroy(p);
     if (nthr == 1) {
       EXPECT_EQ(pln, nullptr) << "one thread: the plain step serves";

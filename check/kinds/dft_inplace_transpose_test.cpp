@@ -18,7 +18,7 @@ class Transpose : public ::testing::Test {
     plnr->planner_flags = static_cast<uint16_t>(ESTIMATE | pflags);
     plnr->problem_flags = 0;
     problem *p = inst.make_problem();
-    plan *pln = find_solver(plnr, name, 0)->make_plan(p, plnr);
+    plan *pln = find_solver(plnr, name, 0)->make_plan(p, plnr).release();
     problem_destroy(p);
     return pln;
   }

@@ -19,7 +19,7 @@ class Prime : public ::testing::Test {
     plnr->planner_flags = static_cast<uint16_t>(ESTIMATE | pflags);
     plnr->problem_flags = 0;
     problem *p = inst.make_problem();
-    plan *pln = find_solver(plnr, name, id)->make_plan(p, plnr);
+    plan *pln = find_solver(plnr, name, id)->make_plan(p, plnr).release();
     problem_destroy(p);
     return pln;
   }
@@ -192,7 +192,7 @@ TEST_F(Prime, PlaceholdersAndStepsBeyondAnInt) {
     plnr->planner_flags = ESTIMATE;
     plnr->problem_flags = 0;
     problem *p = placeholder_problem(c.sz, {}, c.in_place);
-    plan *pln = find_solver(plnr, c.name, c.id)->make_plan(p, plnr);
+    plan *pln = find_solver(plnr, c.name, c.id)->make_plan(p, plnr).release();
     problem_destroy(p);
     EXPECT_EQ(pln != nullptr, c.plans) << c.why << ": " << print_plan(pln);
     plan_destroy(pln);

@@ -1,7 +1,7 @@
 #include "check/kinds/dft_check.h"
 
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 
 using namespace dft_check;
 
@@ -38,7 +38,7 @@ class Structural : public ::testing::Test {
     plnr->problem_flags = bflags;
     plnr->nthr = nthr;
     problem *p = inst.make_problem();
-    plan *pln = find_solver(plnr, name, id)->make_plan(p, plnr);
+    plan *pln = find_solver(plnr, name, id)->make_plan(p, plnr).release();
     problem_destroy(p);
     return pln;
   }
@@ -223,7 +223,8 @@ TEST_F(Structural, InPlaceLoopsAroundUnequalStrides) {
   for (auto &c : cases) {
     instance inst(c.l);
     problem *p = inst.make_problem();
-    EXPECT_EQ(dft_traits::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false), c.at_once) << c.why;
+    EXPECT_EQ(dft_kind_desc::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false), c.at_once)
+        << c.why;
     problem_destroy(p);
     plan *pln = make(VRANK_GEQ1, 0, inst);
     EXPECT_EQ(pln != nullptr, c.ordered) << c.why << ": " << print_plan(pln);

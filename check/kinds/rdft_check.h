@@ -131,7 +131,9 @@ struct arrays {
   real *O() { return (in_place ? in.data() : out.data()) + base_out; }
 
   problem *make(rdft_kind kind) {
-    return rdft_problem_create_1_consuming(tensor_create_1d(n, is, os), tensor_create_0d(), I(), O(), kind);
+    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)),
+                                           tensor_ptr(tensor_create_0d()), I(), O(), kind)
+        .release();
   }
 
   std::vector<ld> input() const { return std::vector<ld>(x0.begin(), x0.end()); }
@@ -196,7 +198,7 @@ struct naive_plan final : rdft_plan {
 };
 
 struct naive_solver final : solver {
-  plan *make_plan(const problem *p_, planner *) const override {
+  plan_ptr make_plan(const problem *p_, planner *) const override {
     if (!problem_is_rdft(p_)) return nullptr;
     const rdft_problem *p = static_cast<const rdft_problem *>(p_);
     if (p->sz->rnk > 1 || !FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk > 1) return nullptr;
@@ -212,7 +214,7 @@ struct naive_solver final : solver {
     }
     tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
     pln->ops.other = 1e6 * (static_cast<double>(pln->n) * pln->n + 1) * pln->vl;
-    return pln;
+    return plan_ptr(pln);
   }
 };
 

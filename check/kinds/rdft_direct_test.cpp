@@ -118,19 +118,23 @@ struct Direct : ::testing::Test {
   Planned make(unsigned index, problem *p) {
     Planned r;
     r.p.reset(p);
-    r.pln.reset(plnr->registry[index].slv->make_plan(p, plnr));
+    r.pln = plnr->registry[index].slv->make_plan(p, plnr);
     return r;
   }
 };
 
 problem *rdft(int n, int is, int os, int vl, int ivs, int ovs, real *I, real *O, rdft_kind kind) {
   tensor *vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
-  return rdft_problem_create_1_consuming(tensor_create_1d(n, is, os), vecsz, I, O, kind);
+  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz), I, O,
+                                         kind)
+      .release();
 }
 
 problem *rdft2(int n, int is, int os, int vl, int ivs, int ovs, real *r, real *rio, real *iio, rdft_kind kind) {
   tensor *vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
-  return rdft2_problem_create_consuming(tensor_create_1d(n, is, os), vecsz, r, rio, iio, kind);
+  return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz), r, rio,
+                                        iio, kind)
+      .release();
 }
 
 std::string printed(const plan *p) {
@@ -285,8 +289,11 @@ TEST_F(Direct, RdftTakesOnlyItsSizeKindAndSafeLoops) {
   EXPECT_FALSE(make(s, rdft(8, 1, 1, 4, 8, 9, I, I, R2HC)).pln);
   EXPECT_FALSE(make(s, rdft(8, 1, 2, 4, 16, 16, I, I, R2HC)).pln);
   // two loops
-  tensor *vecsz = tensor_create_2d(2, 64, 64, 3, 8, 8);
-  EXPECT_FALSE(make(s, rdft_problem_create_1_consuming(tensor_create_1d(8, 1, 1), vecsz, I, O, R2HC)).pln);
+  EXPECT_FALSE(
+      make(s, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
+                                              tensor_ptr(tensor_create_2d(2, 64, 64, 3, 8, 8)), I, O, R2HC)
+                  .release())
+          .pln);
   // the rdft2 solver of the size-8 codelet is the second one
   EXPECT_FALSE(make(s + 1, rdft(8, 1, 1, 1, 0, 0, I, O, R2HC)).pln);
   EXPECT_TRUE(make(s + 1, rdft2(8, 1, 1, 1, 0, 0, I, O, O + 200, R2HC)).pln);

@@ -44,12 +44,12 @@ struct nop_plan final : rdft_plan {
 
 // A loop of no elements, or a rank-0 transform in place.
 struct nop_solver final : solver {
-  plan *make_plan(const problem *p_, planner *) const override {
+  plan_ptr make_plan(const problem *p_, planner *) const override {
     if (!problem_is_rdft(p_)) return nullptr;
     const rdft_problem *p = static_cast<const rdft_problem *>(p_);
     if (p->vecsz->rnk != RNK_MINFTY && !(p->sz->rnk == 0 && p->vecsz->rnk == 0 && p->I == p->O))
       return nullptr;
-    return new nop_plan;
+    return plan_ptr(new nop_plan);
   }
 };
 
@@ -70,14 +70,16 @@ struct loop_plan final : rdft_plan {
 // The outer loop around a child; in place only where the loop's
 // transforms stay apart.
 struct loop_solver final : solver {
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     if (!problem_is_rdft(p_)) return nullptr;
     const rdft_problem *p = static_cast<const rdft_problem *>(p_);
     if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk < 1) return nullptr;
     if (p->I == p->O && !tensor_inplace_strides2(p->sz, p->vecsz)) return nullptr;
     const tensor_dim d = p->vecsz->dims[0];
-    plan_ptr c = plan_child(plnr, rdft_problem_create_consuming(tensor_copy(p->sz), tensor_copy_except(p->vecsz, 0),
-                                                                p->I, p->O, p->kind));
+    plan_ptr c = planner_make_plan_consuming(
+        plnr,
+        rdft_problem_create_consuming(tensor_ptr(tensor_copy(p->sz)),
+                                      tensor_ptr(tensor_copy_except(p->vecsz, 0)), p->I, p->O, p->kind));
     if (!c) return nullptr;
     loop_plan *pln = new loop_plan;
     pln->cld = plan_cast<rdft_plan>(std::move(c));
@@ -87,7 +89,7 @@ struct loop_solver final : solver {
     op_counts_zero(&pln->ops);
     op_counts_madd_to(d.n, &pln->cld->ops, &pln->ops);
     pln->ops.other += 3.14159;  // dearer than a codelet running the same loop
-    return pln;
+    return plan_ptr(pln);
   }
 };
 
@@ -127,7 +129,7 @@ struct copy_plan final : rdft_plan {
 // The input copied to scratch and transformed from there, the copy being
 // destroyed: a problem in place, or a backward one whose input must stay.
 struct copy_solver final : solver {
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     if (!problem_is_rdft(p_)) return nullptr;
     const rdft_problem *p = static_cast<const rdft_problem *>(p_);
     if (!FINITE_RNK(p->vecsz->rnk) || p->sz->rnk != 1) return nullptr;
@@ -143,7 +145,8 @@ struct copy_solver final : solver {
     pln->size = std::size_t(hi - lo + 1);
     real *scratch = kernel_new_array<real>(pln->size);
     plnr->problem_flags |= DESTROY_INPUT;
-    plan_ptr c = plan_child(plnr, rdft_problem_create(p->sz, p->vecsz, scratch - lo, p->O, p->kind));
+    plan_ptr c =
+        planner_make_plan_consuming(plnr, rdft_problem_create(p->sz, p->vecsz, scratch - lo, p->O, p->kind));
     kernel_free(scratch);
     if (!c) {
       plan_destroy(pln);
@@ -153,7 +156,7 @@ struct copy_solver final : solver {
     op_counts_zero(&pln->ops);
     pln->ops.other = double(pln->offs.size());
     op_counts_add_to(&pln->cld->ops, &pln->ops);
-    return pln;
+    return plan_ptr(pln);
   }
 };
 
@@ -221,7 +224,9 @@ struct Data {
   problem *make_problem() {
     tensor *loops = tensor_create(int(s.loops.size()));
     for (std::size_t i = 0; i < s.loops.size(); ++i) loops->dims[i] = s.loops[i];
-    return rdft_problem_create_1_consuming(tensor_create_1d(s.n, s.is, s.os), loops, I(), O(), kind);
+    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)), tensor_ptr(loops),
+                                           I(), O(), kind)
+        .release();
   }
 
   // Back to the state as filled (planning by measurement runs plans here).
@@ -606,7 +611,8 @@ TEST_F(Hc2hc, StridesBeyondIntAreRefused) {
     flags(DESTROY_INPUT);
     // Planned only, never run: the arrays are placeholders.
     real *I = x.data(), *O = reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(x.data()) + 64);
-    problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(64, c.is, c.os), tensor_create_0d(), I, O, c.kind));
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(64, c.is, c.os)),
+                                                  tensor_ptr(tensor_create_0d()), I, O, c.kind));
     plan_ptr pln(step(c.codelet, c.id)->make_plan(p.get(), plnr));
     EXPECT_EQ(bool(pln), c.planned) << c.codelet << " " << c.id << " " << c.is << " " << c.os;
   }
@@ -627,7 +633,7 @@ const real *mock_codelet(real *A, real *B, const real *W, const int *, int m, in
   return W + 2 * ((m - 1) / 2);
 }
 
-int mock_test(const rdft_twiddle_desc *, const real *, const real *, int, int, int m, int, const planner *) {
+bool mock_test(const rdft_twiddle_desc *, const real *, const real *, int, int, int m, int, const planner *) {
   tested_m.push_back(m);
   return 1;
 }

@@ -37,7 +37,7 @@ class RdftStructural : public ::testing::Test {
     EXPECT_NE(s, nullptr) << name << " " << id;
     if (!s) return nullptr;
     problem_ptr p(inst.make_problem());
-    return s->make_plan(p.get(), plnr);
+    return s->make_plan(p.get(), plnr).release();
   }
 
   planner *plnr = nullptr;
@@ -209,7 +209,7 @@ TEST_F(RdftStructural, StandardPlannerPlansEveryShape) {
       instance inst(l);
       planner_map_flags(plnr, flags);
       problem_ptr p(inst.make_problem());
-      plan *pln = planner_make_plan(plnr, p.get());
+      plan *pln = planner_make_plan(plnr, p.get()).release();
       ASSERT_NE(pln, nullptr) << l.name;
       check_run(pln, inst, false);
       plan_destroy(pln);

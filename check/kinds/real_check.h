@@ -461,9 +461,11 @@ struct instance {
     if (!l.rdft2) {
       std::vector<rdft_kind> k = l.kinds;
       if (k.empty()) k.push_back(R2HC);
-      return rdft_problem_create_consuming(sz, vecsz, m + I, m + O, k.data());
+      return rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + I, m + O, k.data())
+          .release();
     }
-    return rdft2_problem_create_consuming(sz, vecsz, m + r, m + rio, m + iio, l.dir);
+    return rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + r, m + rio, m + iio, l.dir)
+        .release();
   }
 
   // Random input, NaN outputs, guards elsewhere; returns the logical

@@ -19,11 +19,11 @@
 #include "check/kinds/complex_planner.h"
 #include "codelet_tables.h"
 #include "dft/solvers.h"
-#include "dft/traits.h"
+#include "dft/kind_desc.h"
 #include "dft_codelets.h"
 #include "rdft/rdft.h"
 #include "rdft/solvers.h"
-#include "rdft/traits.h"
+#include "rdft/kind_desc.h"
 #include "threads/thread_os.h"
 #include "threads/thread_pool.h"
 #include "threads/threads.h"
@@ -561,9 +561,9 @@ struct planned_child {
 
 // The array of a kind's bundle on which the recording plans measure
 // offsets.
-real *first_array(const dft_traits::arrays &a) { return a.ri; }
-real *first_array(const rdft_traits::arrays &a) { return a.I; }
-real *first_array(const rdft2_traits::arrays &a) { return a.r; }
+real *first_array(const dft_kind_desc::arrays &a) { return a.ri; }
+real *first_array(const rdft_kind_desc::arrays &a) { return a.I; }
+real *first_array(const rdft2_kind_desc::arrays &a) { return a.r; }
 
 // What the recording solver and its plans share with the test.
 struct recording {
@@ -591,7 +591,7 @@ struct recording_plan final : K::template plan_base<recording_plan<K>> {
 // they were planned for.
 template <class K>
 struct recording_solver final : solver {
-  plan *make_plan(const problem *p_, planner *plnr) const override {
+  plan_ptr make_plan(const problem *p_, planner *plnr) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p) return nullptr;
     const int vl = p->vecsz->rnk == 0 ? 1 : p->vecsz->dims[0].n;
@@ -600,7 +600,7 @@ struct recording_solver final : solver {
     recording_plan<K> *pln = new recording_plan<K>;
     pln->rec = rec;
     pln->vl = vl;
-    return pln;
+    return plan_ptr(pln);
   }
   recording *rec = nullptr;
 };
@@ -610,15 +610,16 @@ struct recording_solver final : solver {
 template <class K>
 struct loop_kind;
 template <>
-struct loop_kind<dft_traits> {
+struct loop_kind<dft_kind_desc> {
   static void register_loop(planner *plnr) { solver_table_exec(thr_loop_table, plnr); }
   static problem *create(int n, int is, real *in, real *out) {
-    return dft_problem_create_consuming(tensor_create_1d(16, 2, 2), tensor_create_1d(n, is, is), in, in + 1,
-                                        out, out + 1);
+    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 2, 2)),
+                                        tensor_ptr(tensor_create_1d(n, is, is)), in, in + 1, out, out + 1)
+        .release();
   }
 };
 template <>
-struct loop_kind<rdft_traits> {
+struct loop_kind<rdft_kind_desc> {
   static void register_loop(planner *plnr) {
     static const solver_table_entry table[] = {
         VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft_thr_vrank_geq1_register)),
@@ -627,12 +628,13 @@ struct loop_kind<rdft_traits> {
     solver_table_exec(table, plnr);
   }
   static problem *create(int n, int is, real *in, real *out) {
-    return rdft_problem_create_1_consuming(tensor_create_1d(16, 1, 1), tensor_create_1d(n, is, is), in, out,
-                                           R2HC);
+    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
+                                           tensor_ptr(tensor_create_1d(n, is, is)), in, out, R2HC)
+        .release();
   }
 };
 template <>
-struct loop_kind<rdft2_traits> {
+struct loop_kind<rdft2_kind_desc> {
   static void register_loop(planner *plnr) {
     static const solver_table_entry table[] = {
         VREK_SOLVER_TABLE_ENTRY(VREK_X(rdft2_thr_vrank_geq1_register)),
@@ -641,14 +643,15 @@ struct loop_kind<rdft2_traits> {
     solver_table_exec(table, plnr);
   }
   static problem *create(int n, int is, real *in, real *out) {
-    return rdft2_problem_create_consuming(tensor_create_1d(16, 1, 2), tensor_create_1d(n, is, is), in, out,
-                                          out + 1, R2HC);
+    return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 2)),
+                                          tensor_ptr(tensor_create_1d(n, is, is)), in, out, out + 1, R2HC)
+        .release();
   }
 };
 
 template <class K>
 class ThreadedLoop : public ::testing::Test {};
-using loop_kinds = ::testing::Types<dft_traits, rdft_traits, rdft2_traits>;
+using loop_kinds = ::testing::Types<dft_kind_desc, rdft_kind_desc, rdft2_kind_desc>;
 struct loop_kind_names {
   template <class K>
   static std::string GetName(int) {
@@ -695,7 +698,7 @@ TYPED_TEST(ThreadedLoop, HandsBlocksAndThreadsToItsChildren) {
     planner_map_flags(plnr, VREK_ESTIMATE);
     plnr->nthr = c.nthr;
     problem *p = loop_kind<K>::create(c.n, is, in.data(), out.data());
-    plan *pln = planner_make_plan(plnr, p);
+    plan *pln = planner_make_plan(plnr, p).release();
     ASSERT_NE(pln, nullptr) << c.n << " over " << c.nthr;
     EXPECT_EQ(plnr->nthr, c.nthr);
     const std::string head = "(" + std::string(K::name) + "-thr-vrank>=1-x" + std::to_string(c.parts) + "/1";
@@ -756,7 +759,7 @@ TEST(ThreadedDftLoop, RefusesOneThreadAndLoopsItCannotCut) {
     int k = 0;
     for (const solver *s : {first, second}) {
       plnr->nthr = c.nthr;
-      plan *pln = s->make_plan(p, plnr);
+      plan *pln = s->make_plan(p, plnr).release();
       got[k++] = pln != nullptr;
       if (pln) {
         run(pln, inst);
@@ -784,7 +787,7 @@ std::vector<real> output_of(planner *plnr, const char *name, int id, int nthr, c
   plnr->problem_flags = 0;
   plnr->nthr = nthr;
   const solver *s = find_solver(plnr, name, id);
-  plan *pln = s ? s->make_plan(p, plnr) : nullptr;
+  plan *pln = s ? s->make_plan(p, plnr).release() : nullptr;
   problem_destroy(p);
   if (!pln) return {};
   *printed = print_plan(pln);
@@ -866,7 +869,7 @@ struct halfcomplex_planner {
     plnr->problem_flags = problem_flags;
     plnr->nthr = nthr;
     const solver *s = find_solver(plnr, (std::string(VREK_XSTR(codelet_)) + codelet).c_str(), id);
-    plan *pln = s ? s->make_plan(p.get(), plnr) : nullptr;
+    plan *pln = s ? s->make_plan(p.get(), plnr).release() : nullptr;
     if (pln) {
       plan_awake(pln, 1);
       pln->solve(p.get());
@@ -992,17 +995,18 @@ std::vector<real> real_loop_output(planner *plnr, const char *name, int nthr, co
     // parts one real before it.
     real *r = in.data() + 1;
     real *rio = c.place == real_place::apart ? O : c.place == real_place::on_real_parts ? r : r - 1;
-    p.reset(rdft2_problem_create_consuming(tensor_create_1d(16, 1, 2), tensor_create_1d(c.vl, c.vis, c.vos), r,
-                                           rio, rio + 1, R2HC));
+    p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 2)),
+                                       tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), r, rio, rio + 1,
+                                       R2HC);
   } else {
-    p.reset(rdft_problem_create_1_consuming(tensor_create_1d(16, 1, 1), tensor_create_1d(c.vl, c.vis, c.vos),
-                                            in.data(), O, R2HC));
+    p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
+                                        tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), in.data(), O, R2HC);
   }
   plnr->planner_flags = ESTIMATE;
   plnr->problem_flags = 0;
   plnr->nthr = nthr;
   const solver *s = find_solver(plnr, name, 0);
-  plan *pln = s ? s->make_plan(p.get(), plnr) : nullptr;
+  plan *pln = s ? s->make_plan(p.get(), plnr).release() : nullptr;
   if (!pln) return {};
   *printed = print_plan(pln);
   plan_awake(pln, 1);

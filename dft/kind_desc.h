@@ -1,9 +1,10 @@
-// The complex kind as the structural shapes of kernel/structural.h see it:
-// four array pointers (input and output, real and imaginary parts), loops
-// that move the input pair by the input stride and the output pair by the
-// output stride, and elements of two reals.
-#ifndef VREK_DFT_TRAITS_H
-#define VREK_DFT_TRAITS_H
+// The description of the complex kind that the structural shapes of
+// kernel/structural.h are written over, as they see it: four array
+// pointers (input and output, real and imaginary parts), loops that move
+// the input pair by the input stride and the output pair by the output
+// stride, and elements of two reals.
+#ifndef VREK_DFT_KIND_DESC_H
+#define VREK_DFT_KIND_DESC_H
 
 #include <cstddef>
 
@@ -12,7 +13,7 @@
 
 namespace VREK_NS {
 
-struct dft_traits {
+struct dft_kind_desc {
   using problem = dft_problem;
   using plan = dft_plan;
   using second_plan = dft_plan;
@@ -64,7 +65,7 @@ struct dft_traits {
   }
   static problem_ptr child(const dft_problem *, tensor_ptr sz, tensor_ptr vecsz, const arrays &a,
                            int) {
-    return problem_ptr(dft_problem_create(sz.get(), vecsz.get(), a.ri, a.ii, a.ro, a.io));
+    return dft_problem_create(sz.get(), vecsz.get(), a.ri, a.ii, a.ro, a.io);
   }
   static int max_index(const dft_problem *p) { return tensor_max_index(p->sz); }
 

@@ -1,12 +1,12 @@
-// The real-data kinds as the structural shapes of kernel/structural.h see
-// them.  rdft: an input and an output array of reals, loops that move the
-// input by the input stride and the output by the output stride, one rdft
-// kind per transform dimension that every child carries for its own
-// dimensions.  rdft2: the real array and the two parts of the complex one,
+// The descriptions of the real-data kinds that the structural shapes of
+// kernel/structural.h are written over, as they see them.  rdft: an input
+// and an output array of reals, loops that move the input by the input
+// stride and the output by the output stride, one rdft kind per transform
+// dimension that every child carries for its own dimensions.  rdft2: the real array and the two parts of the complex one,
 // loops that move the real side and the complex side by their own strides,
 // and a rank split whose second child is a complex transform.
-#ifndef VREK_RDFT_TRAITS_H
-#define VREK_RDFT_TRAITS_H
+#ifndef VREK_RDFT_KIND_DESC_H
+#define VREK_RDFT_KIND_DESC_H
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 namespace VREK_NS {
 
-struct rdft_traits {
+struct rdft_kind_desc {
   using problem = rdft_problem;
   using plan = rdft_plan;
   using second_plan = rdft_plan;
@@ -56,7 +56,7 @@ struct rdft_traits {
   // child of rank 0 (a copy) reads none.
   static problem_ptr child(const rdft_problem *p, tensor_ptr sz, tensor_ptr vecsz, const arrays &a,
                            int k) {
-    return problem_ptr(rdft_problem_create(sz.get(), vecsz.get(), a.I, a.O, p->kind + k));
+    return rdft_problem_create(sz.get(), vecsz.get(), a.I, a.O, p->kind + k);
   }
   static int max_index(const rdft_problem *p) { return tensor_max_index(p->sz); }
 
@@ -94,7 +94,7 @@ struct rdft_traits {
   static arrays buffer_arrays(real *b, const buffer_layout &) { return {b, b}; }
 };
 
-struct rdft2_traits {
+struct rdft2_kind_desc {
   using problem = rdft2_problem;
   using plan = rdft2_plan;
   using second_plan = dft_plan;
@@ -139,7 +139,7 @@ struct rdft2_traits {
   }
   static problem_ptr child(const rdft2_problem *p, tensor_ptr sz, tensor_ptr vecsz, const arrays &a,
                            int) {
-    return problem_ptr(rdft2_problem_create(sz.get(), vecsz.get(), a.r, a.rio, a.iio, p->kind));
+    return rdft2_problem_create(sz.get(), vecsz.get(), a.r, a.rio, a.iio, p->kind);
   }
   static int max_index(const rdft2_problem *p) { return rdft2_tensor_max_index(p->sz, p->kind); }
 
