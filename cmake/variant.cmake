@@ -1,8 +1,8 @@
 # vrek_add_variant(NAME SINGLE 0|1 ISA name|none
 #                  SCALAR_SOURCES files... VECTOR_SOURCES files...)
 #
-# One variant of the library and everything built on it: the static library
-# vrek-NAME, the program bench-NAME, the unit tests
+# One variant of the library and everything built on it: the library
+# vrek-NAME (alias vrek::NAME), the program bench-NAME, the unit tests
 # check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
 # precision; ISA the vector instruction set, one of VREK_ISAS (the
 # generator's target table), none for a scalar build.  Its sources see
@@ -10,37 +10,81 @@
 # the vector sources (hand-written and generated) join it only in a vector
 # build, compiled as an object library of their own so that the set's
 # compiler flag (-msse2, -msse) stays private to them.
+#
+# What a user of vrek-NAME sees is the public header alone (the include
+# folder holding only vrek.h) and what linking needs.  The programs of this
+# tree reach the library's internals as well: they link vrek-NAME-internal,
+# which adds the source and generated folders and the precision and vector
+# definitions.  In a shared build the library exports the public calls
+# alone, so those programs link vrek-NAME-archive, a static archive of the
+# same objects.
 function(vrek_add_variant name)
   cmake_parse_arguments(V "" "SINGLE;ISA" "SCALAR_SOURCES;VECTOR_SOURCES" ${ARGN})
   set(simd 0)
   if(NOT V_ISA STREQUAL "none")
     set(simd 1)
   endif()
-  set(defs VREK_SINGLE=${V_SINGLE} VREK_SIMD=${simd})
+  set(defs VREK_SINGLE=${V_SINGLE} VREK_SIMD=${simd} VREK_VERSION_NUMBER="${PROJECT_VERSION}")
   if(simd)
     list(APPEND defs VREK_ISA=${VREK_ISA_${V_ISA}_MACRO})
   endif()
+  set(internal_dirs ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  set(pic ${VREK_PIC})
+  if(BUILD_SHARED_LIBS)
+    set(pic ON)
+  endif()
 
   set(lib vrek-${name})
-  add_library(${lib} STATIC ${V_SCALAR_SOURCES})
-  target_compile_definitions(${lib} PUBLIC ${defs})
-  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${lib} PUBLIC Threads::Threads)
-  if(TARGET vrek-generated)
-    add_dependencies(${lib} vrek-generated)
-  endif()
+  add_library(${lib}-objects OBJECT ${V_SCALAR_SOURCES})
+  set(object_libs ${lib}-objects)
   if(simd AND V_VECTOR_SOURCES)
     # x86-64 has SSE and SSE2 by default; the flag says which set the vector
     # files are written for, and nothing else is compiled with it.
     add_library(${lib}-vector OBJECT ${V_VECTOR_SOURCES})
-    target_compile_definitions(${lib}-vector PRIVATE ${defs})
-    target_include_directories(${lib}-vector PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-    target_link_libraries(${lib}-vector PRIVATE Threads::Threads)
     target_compile_options(${lib}-vector PRIVATE ${VREK_ISA_${V_ISA}_FLAG})
+    list(APPEND object_libs ${lib}-vector)
+  endif()
+  set(objects)
+  foreach(o ${object_libs})
+    target_compile_definitions(${o} PRIVATE ${defs})
+    target_include_directories(${o} PRIVATE ${internal_dirs})
+    target_link_libraries(${o} PRIVATE Threads::Threads)
+    set_target_properties(${o} PROPERTIES POSITION_INDEPENDENT_CODE ${pic})
     if(TARGET vrek-generated)
-      add_dependencies(${lib}-vector vrek-generated)
+      add_dependencies(${o} vrek-generated)
     endif()
-    target_sources(${lib} PRIVATE $<TARGET_OBJECTS:${lib}-vector>)
+    list(APPEND objects $<TARGET_OBJECTS:${o}>)
+  endforeach()
+
+  # The library: STATIC, or SHARED when BUILD_SHARED_LIBS is on.  What a
+  # program linking the static library needs besides it (the C++ runtime
+  # and libm for a program linked as C, the threads library) comes with it.
+  add_library(${lib} ${objects})
+  add_library(vrek::${name} ALIAS ${lib})
+  set_target_properties(${lib} PROPERTIES LINKER_LANGUAGE CXX EXPORT_NAME ${name})
+  target_include_directories(${lib} PUBLIC $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+                                           $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${lib} PRIVATE Threads::Threads ${VREK_RUNTIME_LIBS})
+  set(tree_lib ${lib})
+  if(BUILD_SHARED_LIBS)
+    # A versioned soname; the version script keeps every symbol but the
+    # public vrek_ and vrekf_ calls local.
+    set_target_properties(${lib} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                          LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    target_link_options(${lib} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map")
+    set(tree_lib ${lib}-archive)
+    add_library(${tree_lib} STATIC ${objects})
+    set_target_properties(${tree_lib} PROPERTIES LINKER_LANGUAGE CXX)
+    target_link_libraries(${tree_lib} PUBLIC Threads::Threads)
+  endif()
+  set(VREK_INSTALL_TARGETS ${VREK_INSTALL_TARGETS} ${lib} PARENT_SCOPE)
+
+  add_library(${lib}-internal INTERFACE)
+  target_compile_definitions(${lib}-internal INTERFACE ${defs})
+  target_include_directories(${lib}-internal INTERFACE ${internal_dirs})
+  target_link_libraries(${lib}-internal INTERFACE ${tree_lib} Threads::Threads)
+  if(TARGET vrek-generated)
+    add_dependencies(${lib}-internal vrek-generated)
   endif()
 
   # The harness (korrin2/) and the hooks that join it to the library (tests/)
@@ -52,7 +96,7 @@ function(vrek_add_variant name)
   if(harness_sources)
     set(harness korrin2-${name})
     add_library(${harness} STATIC ${harness_sources})
-    target_link_libraries(${harness} PUBLIC ${lib})
+    target_link_libraries(${harness} PUBLIC ${lib}-internal)
     # bench reports the real compiler and flags of this variant, no fixed text
     # (the machine's paths left out).
     get_filename_component(cc_name ${CMAKE_CXX_COMPILER} NAME)
@@ -71,16 +115,16 @@ function(vrek_add_variant name)
     string(STRIP "${cc_text}" cc_text)
     target_compile_definitions(${harness} PRIVATE "VREK_BUILD_CC=\"${cc_text}\"")
   endif()
-  if(EXISTS ${CMAKE_SOURCE_DIR}/korrin2/main.cpp)
-    add_executable(bench-${name} ${CMAKE_SOURCE_DIR}/korrin2/main.cpp)
-    target_link_libraries(bench-${name} PRIVATE ${harness} ${lib})
-    set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  if(VREK_BENCH AND EXISTS ${PROJECT_SOURCE_DIR}/korrin2/main.cpp)
+    add_executable(bench-${name} ${PROJECT_SOURCE_DIR}/korrin2/main.cpp)
+    target_link_libraries(bench-${name} PRIVATE ${harness} ${lib}-internal)
+    set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   endif()
 
   if(VREK_TESTS AND VREK_CHECK_SOURCES)
     add_executable(check-${name} ${VREK_CHECK_SOURCES})
-    target_link_libraries(check-${name} PRIVATE ${harness} ${lib} GTest::gtest GTest::gtest_main)
-    set_target_properties(check-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    target_link_libraries(check-${name} PRIVATE ${harness} ${lib}-internal GTest::gtest GTest::gtest_main)
+    set_target_properties(check-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
     # The unit tests run as VREK_CHECK_SHARDS processes, each a share of
     # the cases, so that ctest spreads them over the cores.
     math(EXPR last "${VREK_CHECK_SHARDS} - 1")
@@ -93,7 +137,7 @@ function(vrek_add_variant name)
 
   if(VREK_TESTS AND VREK_BENCHMARK_SOURCES AND benchmark_FOUND)
     add_executable(benchmark-${name} ${VREK_BENCHMARK_SOURCES})
-    target_link_libraries(benchmark-${name} PRIVATE ${lib} benchmark::benchmark benchmark::benchmark_main)
-    set_target_properties(benchmark-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    target_link_libraries(benchmark-${name} PRIVATE ${lib}-internal benchmark::benchmark benchmark::benchmark_main)
+    set_target_properties(benchmark-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   endif()
 endfunction()

@@ -41,8 +41,12 @@
 #define VREK_PRECISION_WORD "double"
 #endif
 
-// Version text; the same first word in all four builds.
-#define VREK_VERSION "vrek-3.0.1"
+// Version text; the same first word in all four builds.  The number is the
+// project's version, which the build passes in.
+#ifndef VREK_VERSION_NUMBER
+#error "VREK_VERSION_NUMBER is not defined: the build defines it from the project's version"
+#endif
+#define VREK_VERSION "vrek-" VREK_VERSION_NUMBER
 
 namespace VREK_NS {
 

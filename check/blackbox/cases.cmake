@@ -66,10 +66,10 @@ list(APPEND vrek_words_double ${vrek_words_double})
 
 # What each program is: its twin, whether it has vector kernels, and its
 # version text.
-set(vrek_facts_double-sse2 double 1 vrek-3.0.1-sse2)
-set(vrek_facts_single-sse single 1 vrek-3.0.1-sse)
-set(vrek_facts_single single-sse 0 vrek-3.0.1)
-set(vrek_facts_double double-sse2 0 vrek-3.0.1)
+set(vrek_facts_double-sse2 double 1 vrek-${PROJECT_VERSION}-sse2)
+set(vrek_facts_single-sse single 1 vrek-${PROJECT_VERSION}-sse)
+set(vrek_facts_single single-sse 0 vrek-${PROJECT_VERSION})
+set(vrek_facts_double double-sse2 0 vrek-${PROJECT_VERSION})
 
 # The full threaded searches verify every candidate, so their cost grows
 # fast with the size: the larger transforms are searched in one program,

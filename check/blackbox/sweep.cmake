@@ -7,6 +7,6 @@
 set(VREK_SWEEP_CASES 300 CACHE STRING "Random problems the sweep verifies in each program")
 
 add_executable(vrek-sweep ${CMAKE_CURRENT_LIST_DIR}/sweep.cpp)
-set_target_properties(vrek-sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_target_properties(vrek-sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 vrek_case(sweep "" COMMAND vrek-sweep --cases ${VREK_SWEEP_CASES} --seed 16 @BENCH@ TIMEOUT 1500)
