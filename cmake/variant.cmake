@@ -1,16 +1,18 @@
-# vrek_add_variant(NAME SINGLE 0|1 ISA sse2|sse|none)
+# vrek_add_variant(NAME SINGLE 0|1 ISA name|none)
 #
 # One variant of the library and everything built on it: the library
 # vrek-NAME (alias vrek::NAME), the program bench-NAME, the unit tests of
 # each layer check-NAME-LAYER and the micro-benchmarks benchmark-NAME.
-# SINGLE selects single precision; ISA the vector instruction set, none for
-# a scalar build.  The library is made of its layers (VREK_LAYERS), each
-# compiled from its sources (VREK_<layer>_SOURCES and the generated
-# VREK_<layer>_GENERATED_SCALAR_SOURCES) as an object library
-# vrek-NAME-LAYER-objects; the vector sources (VREK_<layer>_VECTOR_SOURCES
-# and the generated vector sets) join a layer only in a vector build,
-# compiled as an object library vrek-NAME-LAYER-vector of their own so that
-# the instruction-set flag (-msse2, -msse) stays private to them.
+# SINGLE selects single precision; ISA the vector instruction set, one of
+# VREK_ISAS (the generator's target table), none for a scalar build.  Its
+# sources see VREK_ISA set to the set's macro.  The library is made of its
+# layers (VREK_LAYERS), each compiled from its sources (VREK_<layer>_SOURCES
+# and the generated VREK_<layer>_GENERATED_SCALAR_SOURCES) as an object
+# library vrek-NAME-LAYER-objects; the vector sources
+# (VREK_<layer>_VECTOR_SOURCES and the generated vector sets) join a layer
+# only in a vector build, compiled as an object library
+# vrek-NAME-LAYER-vector of their own so that the set's compiler flag
+# (-msse2, -msse) stays private to them.
 #
 # What a user of vrek-NAME sees is the public header alone (the include
 # folder holding only vrek.h) and what linking needs.  The programs of this
@@ -27,6 +29,9 @@ function(vrek_add_variant name)
     set(simd 1)
   endif()
   set(defs VREK_SINGLE=${V_SINGLE} VREK_SIMD=${simd} VREK_VERSION_NUMBER="${PROJECT_VERSION}")
+  if(simd)
+    list(APPEND defs VREK_ISA=${VREK_ISA_${V_ISA}_MACRO})
+  endif()
   set(internal_dirs ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   set(pic ${VREK_PIC})
   if(BUILD_SHARED_LIBS)
@@ -53,7 +58,7 @@ function(vrek_add_variant name)
       # x86-64 has SSE and SSE2 by default; the flag says which set the
       # vector files are written for, and nothing else is compiled with it.
       add_library(${lib}-${layer}-vector OBJECT ${vector})
-      target_compile_options(${lib}-${layer}-vector PRIVATE -m${V_ISA})
+      target_compile_options(${lib}-${layer}-vector PRIVATE ${VREK_ISA_${V_ISA}_FLAG})
       list(APPEND object_libs ${lib}-${layer}-vector)
     endif()
     if(NOT object_libs)

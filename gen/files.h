@@ -1,6 +1,7 @@
 // The files the generator writes from the manifest: a kernel source per row
-// and target, a declarations header and table sources per folder, and one
-// header declaring every codelet table.  Each file is made by one call of
+// and target, a declarations header and table sources per folder, one
+// header declaring every codelet table and one naming the vector
+// instruction sets.  Each file is made by one call of
 // the tool whose arguments its banner names; --list tells the build which
 // files exist and where each is compiled.
 #ifndef VREK_GEN_FILES_H
@@ -15,8 +16,9 @@ namespace gen {
 
 struct Output {
   std::string file;               // "dft_n1.cpp"
-  // Where the build compiles it: "scalar" (every build), "vector" (both
-  // vector builds), "sse2" or "sse" (that vector build only), "header".
+  // Where the build compiles it: "scalar" (every build), "vector" (every
+  // vector build), the name of a vector instruction set (that build only),
+  // "header".
   std::string set;
   std::vector<std::string> args;  // the tool's arguments that write it, before -o
 };
@@ -34,6 +36,10 @@ std::string render(const Manifest &m, const Output &o, const std::string &file);
 
 // One line per output: set, file, arguments, separated by spaces.
 std::string listing(const std::vector<Output> &all);
+
+// One line per vector instruction set of the target table, in table order:
+// name, precision, lanes, alignment, compiler flag, VREK_ISA macro.
+std::string isa_listing();
 
 }  // namespace gen
 

@@ -4,6 +4,8 @@
 // only when its text changed.  Any failed check ends the tool with status 1.
 //
 //   vrek-gen --list             the files: set, name, the arguments that write it
+//   vrek-gen --targets          the vector instruction sets: name, precision,
+//                               lanes, alignment, compiler flag, VREK_ISA macro
 //   vrek-gen ARGUMENTS -o PATH  write one file (ARGUMENTS as --list gives them)
 //   vrek-gen --outdir DIR       write every file into DIR
 //   vrek-gen --counts           counted and tabled operations of every member
@@ -22,7 +24,7 @@
 namespace gen {
 namespace {
 
-const char *kUsage = "usage: vrek-gen --list | --counts | --outdir DIR | ARGUMENTS -o PATH";
+const char *kUsage = "usage: vrek-gen --list | --targets | --counts | --outdir DIR | ARGUMENTS -o PATH";
 
 void write_if_changed(const std::string &path, const std::string &text) {
   {
@@ -73,6 +75,10 @@ int run(const std::vector<std::string> &argv) {
   const std::vector<Output> all = outputs(mf);
   if (out.empty() && outdir.empty() && args.size() == 1 && args[0] == "--list") {
     std::fputs(listing(all).c_str(), stdout);
+    return 0;
+  }
+  if (out.empty() && outdir.empty() && args.size() == 1 && args[0] == "--targets") {
+    std::fputs(isa_listing().c_str(), stdout);
     return 0;
   }
   if (out.empty() && outdir.empty() && args.size() == 1 && args[0] == "--counts") {

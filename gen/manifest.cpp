@@ -217,7 +217,7 @@ const TableSpec &table_of(const Manifest &mf, const Row &r) {
 
 std::vector<const Target *> targets_of(const Row &r) {
   if (r.targets == Targets::scalar) return {&scalar_target()};
-  return {&sse2_target(), &sse_target()};
+  return vector_targets();
 }
 
 void validate(const Manifest &mf) {

@@ -25,8 +25,9 @@ struct Kind {
   Binding binding;
 };
 
-// The targets a row is written for: the scalar one, or the two vector ones
-// (each file compiled only into the build of its instruction set).
+// The targets a row is written for: the scalar one, or every vector
+// instruction set of the target table (each file compiled only into the
+// build of its instruction set).
 enum class Targets { scalar, simd };
 
 struct Row {

@@ -424,21 +424,69 @@ class Vector final : public Target {
 
 }  // namespace
 
+const std::vector<VectorIsa> &vector_isas() {
+  static const std::vector<VectorIsa> all = {
+      {"sse2", "double", 1, 16, "-msse2"},
+      {"sse", "single", 2, 8, "-msse"},
+  };
+  return all;
+}
+
+void validate(const std::vector<VectorIsa> &isas) {
+  std::vector<std::string> names = {"scalar", "vector", "header"};
+  for (const VectorIsa &isa : isas) {
+    const std::string name = isa.name ? isa.name : "";
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::islower((unsigned char)c) || std::isdigit((unsigned char)c));
+    if (!plain) throw std::runtime_error("instruction set \"" + name + "\": not a name of lower-case letters and digits");
+    for (const std::string &n : names)
+      if (n == name) throw std::runtime_error("instruction set " + name + " named twice or named as a set of files");
+    names.push_back(name);
+    const std::string precision = isa.precision ? isa.precision : "";
+    if (precision != "double" && precision != "single")
+      throw std::runtime_error("instruction set " + name + ": precision \"" + precision + "\", not double or single");
+    if (isa.lanes < 1) throw std::runtime_error("instruction set " + name + ": no lanes");
+    if (isa.alignment < 1 || (isa.alignment & (isa.alignment - 1)) != 0)
+      throw std::runtime_error("instruction set " + name + ": alignment " + std::to_string(isa.alignment) +
+                               " is not a power of two");
+    if (!isa.flag || isa.flag[0] != '-') throw std::runtime_error("instruction set " + name + ": no compiler flag");
+  }
+}
+
+std::string isa_macro(const VectorIsa &isa) {
+  std::string s = std::string("VREK_ISA_") + isa.name;
+  for (char &c : s) c = char(std::toupper((unsigned char)c));
+  return s;
+}
+
 const Target &scalar_target() {
   static const Scalar t;
   return t;
 }
-const Target &sse2_target() {
-  static const Vector t("sse2", 1, "dft/simd/codelet.h");
-  return t;
-}
-const Target &sse_target() {
-  static const Vector t("sse", 2, "dft/simd/codelet.h");
-  return t;
+
+const std::vector<const Target *> &vector_targets() {
+  static const std::vector<Vector> spelled = [] {
+    std::vector<Vector> v;
+    for (const VectorIsa &isa : vector_isas()) v.emplace_back(isa.name, isa.lanes, "dft/simd/codelet.h");
+    return v;
+  }();
+  static const std::vector<const Target *> all = [] {
+    std::vector<const Target *> v;
+    for (const Vector &t : spelled) v.push_back(&t);
+    return v;
+  }();
+  return all;
 }
 
+const Target &sse2_target() { return target("sse2"); }
+const Target &sse_target() { return target("sse"); }
+
 const std::vector<const Target *> &targets() {
-  static const std::vector<const Target *> all = {&scalar_target(), &sse2_target(), &sse_target()};
+  static const std::vector<const Target *> all = [] {
+    std::vector<const Target *> v = {&scalar_target()};
+    v.insert(v.end(), vector_targets().begin(), vector_targets().end());
+    return v;
+  }();
   return all;
 }
 

@@ -5,7 +5,9 @@
 // single) spells a scheduled definition through an interface: the loop, the
 // memory references and every operation.  The vector targets write only the
 // project's vector primitives (simd_load, simd_add, ...), one vocabulary
-// under the same names for both instruction sets.
+// under the same names for every instruction set; the table of vector
+// instruction sets (vector_isas) is the one list of them that the build
+// reads.
 #ifndef VREK_GEN_TARGET_H
 #define VREK_GEN_TARGET_H
 
@@ -117,9 +119,9 @@ constexpr int kOutOfLineTwiddles = 2;
 class Target {
  public:
   virtual ~Target() = default;
-  // "scalar", "sse2", "sse": the --target argument, and where CMake
-  // compiles the files (scalar files into every build, a vector target's
-  // only into its own).
+  // "scalar" or the name of a vector instruction set: the --target
+  // argument, and where CMake compiles the files (scalar files into every
+  // build, a vector target's only into its own).
   virtual const char *name() const = 0;
   virtual bool vector() const = 0;
 
@@ -159,7 +161,31 @@ class Target {
   std::string descriptor(const Binding &b, const Definition &d) const;
 };
 
+// A vector instruction set: one row of the target table, and one vector
+// build.  The build reads the table (vrek-gen --targets) and makes from
+// each row the variant PRECISION-NAME (double-sse2), whose sources see
+// VREK_ISA = the row's macro and compile the vector files with its flag;
+// simd/NAME.h and simd/NAME.cpp are its vocabulary.
+struct VectorIsa {
+  const char *name;       // "sse2": the --target argument and the variant's suffix
+  const char *precision;  // "double" or "single": the real type of its build
+  int lanes;              // complex values per vector
+  int alignment;          // bytes of one complex value: what ALIGNED asks of a pointer
+  const char *flag;       // the compiler flag of its build's vector files
+};
+const std::vector<VectorIsa> &vector_isas();
+// Throws std::runtime_error when a row cannot name a build: a name that is
+// not lower-case letters and digits, is named twice or is one of the sets
+// "scalar", "vector", "header"; a precision other than double and single;
+// no lanes; an alignment that is not a power of two; a flag that is no
+// option.
+void validate(const std::vector<VectorIsa> &isas);
+// VREK_ISA_SSE2 for sse2: the value of VREK_ISA in its build.
+std::string isa_macro(const VectorIsa &isa);
+
 const Target &scalar_target();
+// The target of every row of the table, in table order.
+const std::vector<const Target *> &vector_targets();
 const Target &sse2_target();
 const Target &sse_target();
 const std::vector<const Target *> &targets();

@@ -1,6 +1,8 @@
 // The one place that names the real type and the identifier prefix of a
 // build.  Every variant compiles the same sources with VREK_SINGLE and
-// VREK_SIMD set to 0 or 1 by the build.
+// VREK_SIMD set to 0 or 1 by the build; a vector build also sets VREK_ISA
+// to the macro of its instruction set, which picks the vector vocabulary
+// (simd/simd.h).
 #ifndef VREK_KERNEL_PRECISION_H
 #define VREK_KERNEL_PRECISION_H
 

@@ -4,7 +4,6 @@
 // m = n / r; the r-point butterfly of each column pair is a direct O(r^2)
 // sum over the roots of unity of size n.  The r2hc step runs the child
 // first, the hc2r step its sums first, overwriting its input.
-#include <cstdint>
 #include <utility>
 
 #include "kernel/scratch.h"
@@ -182,18 +181,8 @@ plan_ptr generic_solver::make_plan(const problem *p_, planner *plnr) const {
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
-  if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{r} * d.os) ||
-      !fits_int(std::int64_t{m} * d.is) || !fits_int(std::int64_t{m} * d.os))
-    return nullptr;
   const bool dit = kind < HC2R;
-
-  plan_ptr cld = planner_make_plan_consuming(
-      plnr,
-      dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                            tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
-          : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O,
-                                            kind));
+  plan_ptr cld = rdft_hc2hc_child(plnr, p, r, dit);
   if (!cld) return nullptr;
 
   plan_handle<generic_plan> pln;

@@ -234,20 +234,8 @@ plan_ptr rader_hc2hc_solver::make_plan(const problem *p_, planner *plnr) const {
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
   const tensor_dim &d = p->sz->dims[0];
   const int r = first_divisor(d.n), m = d.n / r;
-  if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{r} * d.os) ||
-      !fits_int(std::int64_t{m} * d.is) || !fits_int(std::int64_t{m} * d.os))
-    return nullptr;
   const bool dit = kind == R2HC;
-
-  // dit: sub-transform k of x[r t + k] into halfcomplex block k of O;
-  // dif: halfcomplex block k of I into x[r t + k].
-  plan_ptr main = planner_make_plan_consuming(
-      plnr,
-      dit ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                            tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I, p->O, kind)
-          : rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I, p->O,
-                                            kind));
+  plan_ptr main = rdft_hc2hc_child(plnr, p, r, dit);
   if (!main) return nullptr;
 
   const int s = dit ? d.os : d.is;

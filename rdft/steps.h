@@ -14,6 +14,15 @@
 
 namespace VREK_NS {
 
+struct rdft_problem;
+
+// The child of a halfcomplex step of radix r on the n = r m points of p:
+// decimating in time (dit, r2hc), subsequence k of x[r t + k] into
+// halfcomplex block k of the output; in frequency (hc2r), halfcomplex
+// block k of the input into x[r t + k].  Null when a stride of the step would not fit
+// an int, or when the child has no plan.
+plan_ptr rdft_hc2hc_child(planner *plnr, const rdft_problem *p, int r, bool dit);
+
 // Entries of the real-data solver table, each registering its solvers
 // with ids 0, 1, ... in the order given.
 void VREK_X(rdft_rader_hc2hc_register)(planner *plnr);  // r2hc-dit, hc2r-dif

@@ -1,10 +1,9 @@
 // The steps of the vector availability check that do not depend on the
 // instruction set: the processor feature query, the trial of one
 // instruction under a SIGILL handler, and the run-once logic that joins
-// them.  have_simd_sse2 and have_simd_sse (simd/sse2, simd/sse) are these
-// with their own feature bit and trial instruction; the steps are open
-// here so that tests can run them with a fake feature word and a trial
-// that traps.
+// them.  have_simd (simd/simd.cpp) is these with the feature bit and the
+// trial instruction of the build's vocabulary; the steps are open here so
+// that tests can run them with a fake feature word and a trial that traps.
 #ifndef VREK_SIMD_CHECK_H
 #define VREK_SIMD_CHECK_H
 

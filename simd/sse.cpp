@@ -1,12 +1,8 @@
-// The SSE module of the single-precision vector build: the sign mask, the
-// availability check with its trial instruction, and the out-of-line
-// twiddle products.
-#if VREK_SIMD && VREK_SINGLE
+// The SSE vocabulary's data: the sign mask and the trial instruction of
+// the availability check (simd/simd.cpp).
+#include "simd/simd.h"
 
-#include "simd/sse.h"
-
-#include "kernel/kernel.h"
-#include "simd/check.h"
+#if VREK_ISA == VREK_ISA_SSE
 
 namespace VREK_NS {
 
@@ -14,37 +10,17 @@ alignas(16) const real sse_mpmp[4] = {-0.0f, +0.0f, -0.0f, +0.0f};
 
 namespace {
 
-// The check runs once per process; planning is single-threaded, so the
-// state needs no lock.
-simd_check_state check_state;
-
-constexpr int sse_feature_bit = 25;
-
 // One packed-single exclusive-or of a vector with itself.  The vector is
 // read twice from a volatile cell, so the compiler can neither fold the
 // operation nor drop it; the result goes back to the cell.
 volatile __m128 trial_cell;
 
-void sse_trial() {
+}  // namespace
+
+void simd_trial() {
   const __m128 a = trial_cell, b = trial_cell;
   trial_cell = _mm_xor_ps(a, b);
 }
-
-}  // namespace
-
-void simd_sign_mask_check(const void *mask) {
-  if (!ALIGNED(mask)) assertion_failed("ALIGNED(&X(sse_mpmp))", sign_mask_assertion_line, "simd/sse");
-}
-
-int sse_probe() { return sigill_probe(sse_trial); }
-
-int have_simd_sse() {
-  simd_sign_mask_check(sse_mpmp);
-  return simd_check(&check_state, cpu_feature_word, sse_feature_bit, sse_probe);
-}
-
-simd_vector simd_twiddle_mul(const real *w, simd_vector x) { return simd_twiddle_mul_inline(w, x); }
-simd_vector simd_twiddle_mul_conj(const real *w, simd_vector x) { return simd_twiddle_mul_conj_inline(w, x); }
 
 }  // namespace VREK_NS
 

@@ -20,10 +20,6 @@ static_assert(sizeof(real) == 4, "simd/sse is the single-precision vocabulary");
 
 using simd_vector = __m128;
 
-// Complex values per vector, and the bytes of one complex value.
-constexpr int simd_vector_length = 2;
-constexpr int simd_alignment = 8;
-
 // A kernel constant: the same value in all four lanes.
 struct alignas(16) simd_constant {
   real lane[4];
@@ -86,20 +82,18 @@ inline simd_vector simd_twiddle_mul_conj_inline(const real *w, simd_vector x) {
   const simd_vector Wc = _mm_unpacklo_ps(W, W), Ws = _mm_unpackhi_ps(W, W);
   return simd_sub(_mm_mul_ps(Wc, x), _mm_mul_ps(Ws, simd_times_i(x)));
 }
-simd_vector simd_twiddle_mul(const real *w, simd_vector x);
-simd_vector simd_twiddle_mul_conj(const real *w, simd_vector x);
 
 // ------------------------------------------------------- availability
+//
+// What the check (have_simd, simd/simd.h) asks of SSE: feature leaf 1,
+// EDX bit 25, then one packed-single exclusive-or (simd/sse.cpp).
+constexpr int simd_feature_bit = 25;
+constexpr const real *simd_sign_mask = sse_mpmp;
+constexpr const char *simd_sign_mask_text = "ALIGNED(&X(sse_mpmp))";
 
-// 1 when this processor runs the SSE kernels: feature leaf 1, EDX bit 25,
-// then one trial instruction.  Computed on the first call and cached; only
-// the vector applicability tests call it.
-int have_simd_sse();
-// 1 when one SSE instruction executed, 0 when it raised SIGILL.
-// The check's first step, on every call: ends the process through the
-// library's assertion unless the sign mask is ALIGNED.
-void simd_sign_mask_check(const void *mask);
-int sse_probe();
+// The check and its probe under the names of this set.
+inline int have_simd_sse() { return have_simd(); }
+inline int sse_probe() { return simd_probe(); }
 
 }  // namespace VREK_NS
 

@@ -18,11 +18,6 @@ static_assert(sizeof(real) == 8, "simd/sse2 is the double-precision vocabulary")
 
 using simd_vector = __m128d;
 
-// Complex values per vector, and the bytes of one complex value: the
-// alignment every pointer and stride of a vector kernel keeps.
-constexpr int simd_vector_length = 1;
-constexpr int simd_alignment = 16;
-
 // A kernel constant: the same value in both lanes.
 struct alignas(16) simd_constant {
   real lane[2];
@@ -74,20 +69,18 @@ inline simd_vector simd_twiddle_mul_conj_inline(const real *w, simd_vector x) {
   const simd_vector Wc = _mm_unpacklo_pd(W, W), Ws = _mm_unpackhi_pd(W, W);
   return simd_sub(_mm_mul_pd(Wc, x), _mm_mul_pd(Ws, simd_times_i(x)));
 }
-simd_vector simd_twiddle_mul(const real *w, simd_vector x);
-simd_vector simd_twiddle_mul_conj(const real *w, simd_vector x);
 
 // ------------------------------------------------------- availability
+//
+// What the check (have_simd, simd/simd.h) asks of SSE2: feature leaf 1,
+// EDX bit 26, then one packed-double exclusive-or (simd/sse2.cpp).
+constexpr int simd_feature_bit = 26;
+constexpr const real *simd_sign_mask = sse2_mp;
+constexpr const char *simd_sign_mask_text = "ALIGNED(&X(sse2_mp))";
 
-// 1 when this processor runs the SSE2 kernels: feature leaf 1, EDX bit
-// 26, then one trial instruction.  Computed on the first call and cached;
-// only the vector applicability tests call it.
-int have_simd_sse2();
-// 1 when one SSE2 instruction executed, 0 when it raised SIGILL.
-// The check's first step, on every call: ends the process through the
-// library's assertion unless the sign mask is ALIGNED.
-void simd_sign_mask_check(const void *mask);
-int sse2_probe();
+// The check and its probe under the names of this set.
+inline int have_simd_sse2() { return have_simd(); }
+inline int sse2_probe() { return simd_probe(); }
 
 }  // namespace VREK_NS
 

@@ -16,6 +16,9 @@
 #include "korrin2/hooks.h"
 #include "korrin2/speed.h"
 #include "tests/hook.h"
+#if VREK_SIMD
+#include "simd_isa.h"  // VREK_ISA_NAME: the build's vector instruction set
+#endif
 
 namespace VREK_BENCH_NS {
 
@@ -32,10 +35,8 @@ int wisdom_read_done = 0;
 const char wisdom_file_name[] = "wis.dat";
 
 const char *info_version() {
-#if VREK_SIMD && VREK_SINGLE
-  return VREK_VERSION "-sse";
-#elif VREK_SIMD
-  return VREK_VERSION "-sse2";
+#if VREK_SIMD
+  return VREK_VERSION "-" VREK_ISA_NAME;
 #else
   return VREK_VERSION;
 #endif

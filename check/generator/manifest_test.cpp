@@ -76,7 +76,8 @@ TEST_F(TwoTargets, ListsEveryFileWithItsSetAndArguments) {
             "vector dft_simd_codelet_tables.cpp --tables=dft_simd\n"
             "header rdft_codelets.h --declarations=rdft\n"
             "scalar rdft_codelet_tables.cpp --tables=rdft\n"
-            "header codelet_tables.h --table-declarations\n");
+            "header codelet_tables.h --table-declarations\n"
+            "header simd_isa.h --isa-declarations\n");
   const std::vector<Output> all = outputs(mf);
   for (const Output &o : all) EXPECT_EQ(&find_output(all, o.args), &o) << o.file;
   EXPECT_THROW(find_output(all, {"--target=scalar", "--family=n1fv"}), std::runtime_error);
@@ -111,6 +112,20 @@ TEST_F(TwoTargets, WritesDeclarationsTablesAndKernelsFromTheRows) {
   EXPECT_NE(decl.find("#if VREK_SIMD\nextern const solver_table_entry dft_simd_codelet_table[];\n#endif\n"),
             std::string::npos)
       << decl;
+}
+
+// What the build reads to make the vector variants, and what their sources
+// read of the instruction set that VREK_ISA names.
+TEST_F(TwoTargets, NamesTheVectorInstructionSets) {
+  EXPECT_EQ(isa_listing(), "sse2 double 1 16 -msse2 VREK_ISA_SSE2\nsse single 2 8 -msse VREK_ISA_SSE\n");
+  const std::string h = file("simd_isa.h");
+  EXPECT_NE(h.find("#define VREK_ISA_SSE2 1\n#define VREK_ISA_SSE 2\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("#if VREK_ISA == VREK_ISA_SSE2\n#define VREK_ISA_NAME \"sse2\"\n#define VREK_ISA_HEADER \"simd/sse2.h\"\n"
+                   "#define VREK_ISA_LANES 1\n#define VREK_ISA_ALIGNMENT 16\n"
+                   "#elif VREK_ISA == VREK_ISA_SSE\n#define VREK_ISA_NAME \"sse\"\n#define VREK_ISA_HEADER \"simd/sse.h\"\n"
+                   "#define VREK_ISA_LANES 2\n#define VREK_ISA_ALIGNMENT 8\n#else\n#error "),
+            std::string::npos)
+      << h;
 }
 
 TEST(Validate, RefusesRowsAndTablesThatDoNotFit) {

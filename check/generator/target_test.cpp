@@ -197,6 +197,50 @@ TEST(VectorTargets, StepOverTheirLanes) {
   EXPECT_NE(pair.find("simd_store_pair(ro + os[1], ovs, T"), std::string::npos) << pair;
 }
 
+// The table of vector instruction sets: the vector targets are its rows, in
+// its order, each spelling its own lanes.
+TEST(TargetTable, GivesTheVectorTargets) {
+  ASSERT_EQ(vector_targets().size(), vector_isas().size());
+  for (std::size_t i = 0; i < vector_isas().size(); ++i) {
+    const VectorIsa &isa = vector_isas()[i];
+    EXPECT_EQ(vector_targets()[i]->name(), std::string(isa.name));
+    EXPECT_EQ(&target(isa.name), vector_targets()[i]);
+    EXPECT_TRUE(vector_targets()[i]->vector());
+  }
+  EXPECT_EQ(&target("sse2"), &sse2_target());
+  EXPECT_EQ(&target("sse"), &sse_target());
+  EXPECT_EQ(isa_macro(vector_isas().front()), "VREK_ISA_SSE2");
+  EXPECT_THROW(target("nosuch"), std::runtime_error);
+  EXPECT_NO_THROW(validate(vector_isas()));
+}
+
+TEST(TargetTable, RefusesRowsThatNameNoBuild) {
+  struct Case {
+    const char *message;
+    VectorIsa isa;
+  };
+  const VectorIsa good{"sse2", "double", 1, 16, "-msse2"};
+  const Case cases[] = {
+      {"not a name", {"SSE2", "double", 1, 16, "-msse2"}},
+      {"not a name", {"", "double", 1, 16, "-msse2"}},
+      {"not a name", {"sse-2", "double", 1, 16, "-msse2"}},
+      {"named twice", good},
+      {"named twice", {"vector", "double", 1, 16, "-msse2"}},
+      {"not double or single", {"next", "half", 1, 16, "-mnext"}},
+      {"no lanes", {"next", "double", 0, 16, "-mnext"}},
+      {"not a power of two", {"next", "double", 1, 12, "-mnext"}},
+      {"no compiler flag", {"next", "double", 1, 16, "mnext"}},
+  };
+  for (const Case &c : cases) {
+    try {
+      validate({good, c.isa});
+      ADD_FAILURE() << "passed: " << c.message;
+    } catch (const std::runtime_error &e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(Targets, RefuseWhatTheyCannotSpell) {
   const Binding b{&dft_twiddle_interface, "reg", "tr"};
   const Definition v = vector_step();

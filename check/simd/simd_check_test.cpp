@@ -16,13 +16,13 @@
 namespace VREK_NS {
 namespace {
 
-#if VREK_SINGLE
+#if VREK_ISA == VREK_ISA_SSE
 constexpr int feature_bit = 25;
 int have_simd() { return have_simd_sse(); }
 int probe() { return sse_probe(); }
 const real *sign_mask() { return sse_mpmp; }
 const char *const mask_failure = "^vrek: simd/sse:82: assertion failed: ALIGNED\\(&X\\(sse_mpmp\\)\\)\n$";
-#else
+#elif VREK_ISA == VREK_ISA_SSE2
 constexpr int feature_bit = 26;
 int have_simd() { return have_simd_sse2(); }
 int probe() { return sse2_probe(); }

@@ -169,7 +169,7 @@ TEST(VocabularyPairs, LoadAndStoreHalves) {
     const real want = i == 4 ? 3 : i == 5 ? 4 : i == 10 ? 9 : i == 11 ? 10 : real(-7);
     EXPECT_EQ(b[i], want) << i;
   }
-#if VREK_SIMD && VREK_SINGLE
+#if VREK_SIMD && VREK_ISA == VREK_ISA_SSE
   // At 8 mod 16: the halves need 8-byte alignment only.
   alignas(16) real src[16], dst[16];
   for (int i = 0; i < 16; ++i) src[i] = static_cast<real>(i + 1), dst[i] = -7;
@@ -274,17 +274,20 @@ TEST(VectorVocabulary, AStepOfAKernelOnBothVocabularies) {
 }
 
 TEST(VectorVocabulary, ConstantsAndSignMask) {
-  EXPECT_EQ(simd_vector_length, VREK_SINGLE ? 2 : 1);
+  EXPECT_EQ(simd_vector_length, VREK_ISA == VREK_ISA_SSE ? 2 : 1);
   EXPECT_EQ(simd_alignment, static_cast<int>(2 * sizeof(real)));
   EXPECT_EQ(sizeof(simd_vector), 16u);
   EXPECT_EQ(alignof(simd_constant), 16u);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&KP866025403) % 16, 0u);
   EXPECT_EQ(KP866025403.lane[L - 1], static_cast<real>(0.866025403784438646763723170752936183L));
-#if VREK_SINGLE
+#if VREK_ISA == VREK_ISA_SSE
   const real *mask = sse_mpmp;
-  EXPECT_EQ(KP866025403.lane[0], 0.8660253882408142f);
 #else
   const real *mask = sse2_mp;
+#endif
+  EXPECT_EQ(mask, simd_sign_mask);
+#if VREK_SINGLE
+  EXPECT_EQ(KP866025403.lane[0], 0.8660253882408142f);
 #endif
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(mask) % 16, 0u);
   for (int i = 0; i < L; ++i) {

@@ -11,15 +11,8 @@ namespace VREK_NS {
 
 namespace {
 
-int have_simd() {
-#if VREK_SINGLE
-  return have_simd_sse();
-#else
-  return have_simd_sse2();
-#endif
-}
-
-constexpr bool single_build = simd_vector_length == 2;
+// Two transforms or columns side by side in each vector.
+constexpr bool two_per_vector = simd_vector_length == 2;
 
 bool no_simd(const planner *plnr) { return (plnr->problem_flags & NO_SIMD) != 0; }
 
@@ -29,7 +22,7 @@ bool one_after(const real *q, const real *p) {
 }
 
 // A loop count of whole vectors.
-bool whole_vectors(int n) { return !single_build || n % 2 == 0; }
+bool whole_vectors(int n) { return n % simd_vector_length == 0; }
 
 bool fixed_ok(int fixed, int actual) { return fixed == 0 || fixed == actual; }
 
@@ -50,10 +43,10 @@ bool n1_ok(const dft_direct_desc *d, const real *p, const real *p_partner, const
 }
 
 // n2 access: the input in whole vectors, the second transform of a vector
-// of the single-precision build at the next complex value.
+// that holds two at the next complex value.
 bool n2_ok(const dft_direct_desc *d, const real *p, const real *p_partner, const real *q,
            const real *q_partner, int is, int os, int v, int ivs, int ovs, const planner *plnr) {
-  const bool ivs_ok = single_build ? ivs == 2 : ALIGNED_VECTOR_STRIDE(ivs);
+  const bool ivs_ok = two_per_vector ? ivs == 2 : ALIGNED_VECTOR_STRIDE(ivs);
   return have_simd() && ALIGNED_VECTOR(p) && ALIGNED(q) && !no_simd(plnr) && ALIGNED_VECTOR_STRIDE(is) &&
          ALIGNED_STRIDE(os) && ivs_ok && ALIGNED_STRIDE(ovs) && one_after(p_partner, p) &&
          one_after(q_partner, q) && whole_vectors(v) && direct_fixed_ok(d, is, os, ivs, ovs);
@@ -61,7 +54,7 @@ bool n2_ok(const dft_direct_desc *d, const real *p, const real *p_partner, const
 
 bool t1_ok(const dft_twiddle_desc *d, const real *p, const real *partner, int ios, int vs, int m, int dist,
            const planner *plnr) {
-  const bool dist_ok = single_build ? dist == 2 : ALIGNED_VECTOR_STRIDE(dist);
+  const bool dist_ok = two_per_vector ? dist == 2 : ALIGNED_VECTOR_STRIDE(dist);
   return have_simd() && ALIGNED_VECTOR(p) && !no_simd(plnr) && ALIGNED_VECTOR_STRIDE(ios) && dist_ok &&
          one_after(partner, p) && whole_vectors(m) && twiddle_fixed_ok(d, ios, vs, dist);
 }

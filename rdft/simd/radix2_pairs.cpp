@@ -12,15 +12,9 @@
 
 namespace VREK_NS {
 
-int radix2_pairs_available() {
-#if VREK_SINGLE
-  return have_simd_sse();
-#else
-  return have_simd_sse2();
-#endif
-}
+int radix2_pairs_available() { return have_simd(); }
 
-#if VREK_SINGLE
+#if VREK_ISA == VREK_ISA_SSE
 
 namespace {
 
@@ -64,7 +58,7 @@ int hc2r2_dft_pairs(int M, const real *W, real *x) {
   return k;
 }
 
-#else
+#elif VREK_ISA == VREK_ISA_SSE2
 
 namespace {
 
@@ -105,6 +99,10 @@ int hc2r2_dft_pairs(int M, const real *W, real *x) {
   return k;
 }
 
+#else
+// A new instruction set writes its pair loops here, or returns 1 from
+// both: the caller's scalar loop then does every pair.
+#error "no radix-2 pair loops for this instruction set"
 #endif
 
 }  // namespace VREK_NS
