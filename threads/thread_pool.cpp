@@ -6,9 +6,13 @@
 // blocks taken, which both sides advance by compare-and-swap: a block
 // runs where it is taken, so an owner that finds its block not yet taken
 // (the worker is asleep, not yet started or not scheduled) runs it itself
-// rather than wait.  Both sides watch the other for a short while before
-// they sleep: a threaded plan's loops follow each other closely, and waking
-// a sleeping thread costs more than the small blocks take.  A side that
+// rather than wait.  Both sides watch the other for a while before they
+// sleep: a threaded plan's loops follow each other closely, and waking a
+// sleeping thread costs more than the small blocks take (the sleeper's
+// side tens of microseconds, the waker's several).  A watch spins only
+// briefly and then gives the processor away between its looks, so that a
+// watching thread leaves its processor to any other thread that needs it
+// (the caller timing its next candidate, or a worker of that candidate).  A side that
 // sleeps says so first, and the other side takes the mutex and signals
 // only then.
 #include "threads/thread_pool.h"
@@ -54,12 +58,20 @@ struct pool_worker {
 
 namespace {
 
-// How long a worker that finished a block, and a loop whose blocks are
-// still running, watch before they sleep, in time-stamp counter ticks (some
-// 100 us at the usual rates).  Shorter watches cost the planner more
-// wake-ups than they save; longer ones only burn processor time.
-constexpr std::uint64_t worker_watch_ticks = 200000;
-constexpr std::uint64_t caller_watch_ticks = 200000;
+// How a worker that finished a block, and a loop whose blocks are still
+// running, watch the other side before they sleep, in time-stamp counter
+// ticks: they spin for the first `spin` ticks (some 20 us at the usual
+// rates), which covers the gaps between the loops of one threaded apply
+// and between the runs of a timing, then yield between looks up to `total`
+// ticks (some 1 ms), which covers most gaps between the planner's timings
+// of threaded candidates.  Spinning longer would take processors from
+// other threads when there are more threads than processors; sleeping
+// sooner makes the planner pay a wake-up on most threaded timings.
+struct watch_ticks {
+  std::uint64_t spin, total;
+};
+constexpr watch_ticks worker_watch = {50000, 2500000};
+constexpr watch_ticks caller_watch = {50000, 2500000};
 
 std::atomic<int> workers_alive{0};
 
@@ -77,9 +89,9 @@ void cpu_relax() {
 #endif
 }
 
-// Calls ready() until it holds or the ticks have passed; its last answer.
+// Calls ready() until it holds or the watch has passed; its last answer.
 template <typename F>
-bool watch(F ready, std::uint64_t ticks) {
+bool watch(F ready, watch_ticks ticks) {
   if (ready()) return true;
   const std::uint64_t start = cycle_counter_read();
   for (;;) {
@@ -87,7 +99,12 @@ bool watch(F ready, std::uint64_t ticks) {
       cpu_relax();
       if (ready()) return true;
     }
-    if (cycle_counter_read() - start > ticks) return false;
+    const std::uint64_t waited = cycle_counter_read() - start;
+    if (waited > ticks.total) return false;
+    if (waited > ticks.spin) {
+      std::this_thread::yield();
+      if (ready()) return true;
+    }
   }
 }
 
@@ -123,7 +140,7 @@ void *worker_main(void *arg) {
   std::uint64_t seen = 0;  // blocks run here or taken by the owner
   for (;;) {
     auto called = [w, seen] { return w->posted.load() > seen || w->quit.load(); };
-    if (!watch(called, worker_watch_ticks)) sleep_until(w, w->wake, w->worker_sleeps, called);
+    if (!watch(called, worker_watch)) sleep_until(w, w->wake, w->worker_sleeps, called);
     if (w->posted.load() == seen) break;  // quit, with nothing posted
     ++seen;
     if (!take(w, seen)) continue;
@@ -297,7 +314,7 @@ void thread_pool_finish(const pool_job *job) {
     job->fn(job->chunk);
     return;
   }
-  if (!watch(ran, caller_watch_ticks)) sleep_until(w, w->done, w->owner_sleeps, ran);
+  if (!watch(ran, caller_watch)) sleep_until(w, w->done, w->owner_sleeps, ran);
 }
 
 void thread_pool_return(int n) {

@@ -1,4 +1,6 @@
-// The thread loop's own cost (a loop of one tiny block per thread), and
+// The thread loop's own cost (a loop of one tiny block per thread), the
+// caller's serial work right after a loop (which the watching workers must
+// leave its processor to, with more threads than processors too), and
 // measured threaded plans through the public interface: execution of
 // complex and real-to-complex transforms with 1, 2, 4 and 8 threads, and
 // planning time with 1 and 4.
@@ -22,6 +24,20 @@ int touch(loop_chunk *c) {
 void BM_run_loop(benchmark::State &state) {
   const int parts = static_cast<int>(state.range(0));
   for (auto _ : state) threads_run_loop(parts, parts, touch, nullptr);
+}
+
+// Some 50 us of serial arithmetic in the calling thread right after each
+// loop, as the planner times its next candidate: with more parts than free
+// processors, workers that held their processors while they watch would
+// show here.
+void BM_work_after_loop(benchmark::State &state) {
+  const int parts = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    threads_run_loop(parts, parts, touch, nullptr);
+    double x = 1.0;
+    for (int i = 0; i < 20000; ++i) x = x * 0.999999 + 1e-7;
+    benchmark::DoNotOptimize(x);
+  }
 }
 
 // A 1-d or 2-d complex transform out of place, planned by measurement for
@@ -94,6 +110,7 @@ void BM_plan_prime(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_run_loop)->Arg(2)->Arg(4)->Arg(8)->ArgName("parts")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_work_after_loop)->Arg(1)->Arg(4)->Arg(16)->ArgName("parts")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_threaded_dft)
     ->ArgsProduct({{1}, {65536, 1 << 20}, {1, 2, 4, 8}})
     ->ArgsProduct({{2}, {1024}, {1, 2, 4, 8}})
