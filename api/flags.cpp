@@ -1,6 +1,7 @@
 // Public flags to problem and planner flags: three constant rule tables, the
 // first rewriting the public word itself (implications and cancellations),
-// the other two building the problem and planner words from it.
+// the other two building the problem and planner words from it, and a
+// planner set to the words of a public flag word.
 #include "api/api.h"
 #include "kernel/planner.h"
 
@@ -67,6 +68,12 @@ mapped_flags map_flags(unsigned public_flags) {
     if ((f & r.flag_mask) != r.flag_value) f = (f | r.op_mask) ^ r.op_value;
   return {apply_rules(problem_rules, f, 0),
           apply_rules(planner_rules, f, 0) & 0xffffu};
+}
+
+void planner_map_flags(planner *plnr, unsigned public_flags) {
+  mapped_flags m = map_flags(public_flags);
+  plnr->problem_flags = m.problem_flags;
+  plnr->planner_flags = static_cast<uint16_t>(m.planner_flags);
 }
 
 }  // namespace VREK_NS

@@ -65,12 +65,6 @@ void global_planner_destroy() {
   }
 }
 
-void planner_map_flags(planner *plnr, unsigned public_flags) {
-  mapped_flags m = map_flags(public_flags);
-  plnr->problem_flags = m.problem_flags;
-  plnr->planner_flags = static_cast<uint16_t>(m.planner_flags);
-}
-
 public_plan *public_plan_create(problem_ptr prb, int flags) {
   // Unless costs come from operation counts alone, the search zeroes the
   // input and runs candidate plans on the arrays: null ones get no plan,

@@ -1,15 +1,18 @@
-# vrek_add_variant(NAME SINGLE 0|1 ISA name|none
-#                  SCALAR_SOURCES files... VECTOR_SOURCES files...)
+# vrek_add_variant(NAME SINGLE 0|1 ISA name|none)
 #
 # One variant of the library and everything built on it: the library
-# vrek-NAME (alias vrek::NAME), the program bench-NAME, the unit tests
-# check-NAME and the micro-benchmarks benchmark-NAME.  SINGLE selects single
-# precision; ISA the vector instruction set, one of VREK_ISAS (the
-# generator's target table), none for a scalar build.  Its sources see
-# VREK_ISA set to the set's macro.  The scalar sources make the library;
-# the vector sources (hand-written and generated) join it only in a vector
-# build, compiled as an object library of their own so that the set's
-# compiler flag (-msse2, -msse) stays private to them.
+# vrek-NAME (alias vrek::NAME), the program bench-NAME, the unit tests of
+# each layer check-NAME-LAYER and the micro-benchmarks benchmark-NAME.
+# SINGLE selects single precision; ISA the vector instruction set, one of
+# VREK_ISAS (the generator's target table), none for a scalar build.  Its
+# sources see VREK_ISA set to the set's macro.  The library is made of its
+# layers (VREK_LAYERS), each compiled from its sources (VREK_<layer>_SOURCES
+# and the generated VREK_<layer>_GENERATED_SCALAR_SOURCES) as an object
+# library vrek-NAME-LAYER-objects; the vector sources
+# (VREK_<layer>_VECTOR_SOURCES and the generated vector sets) join a layer
+# only in a vector build, compiled as an object library
+# vrek-NAME-LAYER-vector of their own so that the set's compiler flag
+# (-msse2, -msse) stays private to them.
 #
 # What a user of vrek-NAME sees is the public header alone (the include
 # folder holding only vrek.h) and what linking needs.  The programs of this
@@ -17,9 +20,10 @@
 # which adds the source and generated folders and the precision and vector
 # definitions.  In a shared build the library exports the public calls
 # alone, so those programs link vrek-NAME-archive, a static archive of the
-# same objects.
+# same objects.  The unit tests link the layers they use, each a static
+# archive vrek-NAME-LAYER of that layer's objects.
 function(vrek_add_variant name)
-  cmake_parse_arguments(V "" "SINGLE;ISA" "SCALAR_SOURCES;VECTOR_SOURCES" ${ARGN})
+  cmake_parse_arguments(V "" "SINGLE;ISA" "" ${ARGN})
   set(simd 0)
   if(NOT V_ISA STREQUAL "none")
     set(simd 1)
@@ -35,25 +39,48 @@ function(vrek_add_variant name)
   endif()
 
   set(lib vrek-${name})
-  add_library(${lib}-objects OBJECT ${V_SCALAR_SOURCES})
-  set(object_libs ${lib}-objects)
-  if(simd AND V_VECTOR_SOURCES)
-    # x86-64 has SSE and SSE2 by default; the flag says which set the vector
-    # files are written for, and nothing else is compiled with it.
-    add_library(${lib}-vector OBJECT ${V_VECTOR_SOURCES})
-    target_compile_options(${lib}-vector PRIVATE ${VREK_ISA_${V_ISA}_FLAG})
-    list(APPEND object_libs ${lib}-vector)
-  endif()
+  # Each layer's objects and their archive.
+  set(layers)
   set(objects)
-  foreach(o ${object_libs})
-    target_compile_definitions(${o} PRIVATE ${defs})
-    target_include_directories(${o} PRIVATE ${internal_dirs})
-    target_link_libraries(${o} PRIVATE Threads::Threads)
-    set_target_properties(${o} PROPERTIES POSITION_INDEPENDENT_CODE ${pic})
-    if(TARGET vrek-generated)
-      add_dependencies(${o} vrek-generated)
+  foreach(layer ${VREK_LAYERS})
+    set(scalar ${VREK_${layer}_SOURCES} ${VREK_${layer}_GENERATED_SCALAR_SOURCES})
+    set(vector)
+    if(simd)
+      set(vector ${VREK_${layer}_VECTOR_SOURCES} ${VREK_${layer}_GENERATED_VECTOR_SOURCES}
+                 ${VREK_${layer}_GENERATED_${V_ISA}_SOURCES})
     endif()
-    list(APPEND objects $<TARGET_OBJECTS:${o}>)
+    set(object_libs)
+    if(scalar)
+      add_library(${lib}-${layer}-objects OBJECT ${scalar})
+      list(APPEND object_libs ${lib}-${layer}-objects)
+    endif()
+    if(vector)
+      # x86-64 has SSE and SSE2 by default; the flag says which set the
+      # vector files are written for, and nothing else is compiled with it.
+      add_library(${lib}-${layer}-vector OBJECT ${vector})
+      target_compile_options(${lib}-${layer}-vector PRIVATE ${VREK_ISA_${V_ISA}_FLAG})
+      list(APPEND object_libs ${lib}-${layer}-vector)
+    endif()
+    if(NOT object_libs)
+      continue()
+    endif()
+    set(objects_${layer})
+    foreach(o ${object_libs})
+      target_compile_definitions(${o} PRIVATE ${defs})
+      target_include_directories(${o} PRIVATE ${internal_dirs})
+      target_link_libraries(${o} PRIVATE Threads::Threads)
+      set_target_properties(${o} PROPERTIES POSITION_INDEPENDENT_CODE ${pic})
+      if(TARGET vrek-generated)
+        add_dependencies(${o} vrek-generated)
+      endif()
+      list(APPEND objects_${layer} $<TARGET_OBJECTS:${o}>)
+    endforeach()
+    if(VREK_TESTS)
+      add_library(${lib}-${layer} STATIC ${objects_${layer}})
+      set_target_properties(${lib}-${layer} PROPERTIES LINKER_LANGUAGE CXX)
+    endif()
+    list(APPEND layers ${layer})
+    list(APPEND objects ${objects_${layer}})
   endforeach()
 
   # The library: STATIC, or SHARED when BUILD_SHARED_LIBS is on.  What a
@@ -121,15 +148,48 @@ function(vrek_add_variant name)
     set_target_properties(bench-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   endif()
 
-  if(VREK_TESTS AND VREK_CHECK_SOURCES)
-    add_executable(check-${name} ${VREK_CHECK_SOURCES})
-    target_link_libraries(check-${name} PRIVATE ${harness} ${lib}-internal GTest::gtest GTest::gtest_main)
-    set_target_properties(check-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-    # The unit tests run as VREK_CHECK_SHARDS processes, each a share of
-    # the cases, so that ctest spreads them over the cores.
+  # The unit tests: a program per layer (see VREK_CHECK_LAYERS), which
+  # links that layer's objects and the archives of the layers it uses, or,
+  # for the harness, the harness and the library.  They run as
+  # VREK_CHECK_SHARDS ctest cases, each running a share of every program's
+  # cases, so that ctest spreads them over the cores.
+  set(programs)
+  foreach(layer ${VREK_CHECK_LAYERS})
+    if(NOT VREK_TESTS OR NOT VREK_CHECK_${layer}_SOURCES)
+      continue()
+    endif()
+    set(program check-${name}-${layer})
+    if(layer STREQUAL "harness")
+      if(NOT harness)
+        continue()
+      endif()
+      add_executable(${program} ${VREK_CHECK_${layer}_SOURCES})
+      target_link_libraries(${program} PRIVATE ${harness} ${lib}-internal)
+    else()
+      add_executable(${program} ${VREK_CHECK_${layer}_SOURCES} ${objects_${layer}})
+      set(links)
+      foreach(used ${VREK_CHECK_${layer}_LINKS})
+        if(used IN_LIST layers)
+          list(APPEND links ${lib}-${used})
+        endif()
+      endforeach()
+      target_compile_definitions(${program} PRIVATE ${defs})
+      target_include_directories(${program} PRIVATE ${internal_dirs})
+      target_link_libraries(${program} PRIVATE ${links} Threads::Threads)
+      if(TARGET vrek-generated)
+        add_dependencies(${program} vrek-generated)
+      endif()
+    endif()
+    target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    list(APPEND programs $<TARGET_FILE:${program}>)
+  endforeach()
+  if(programs)
+    string(REPLACE ";" "|" programs "${programs}")
     math(EXPR last "${VREK_CHECK_SHARDS} - 1")
     foreach(k RANGE ${last})
-      add_test(NAME check-${name}-${k} COMMAND check-${name} --gtest_brief=1)
+      add_test(NAME check-${name}-${k}
+               COMMAND ${CMAKE_COMMAND} "-DPROGRAMS=${programs}" -P ${PROJECT_SOURCE_DIR}/check/run_shard.cmake)
       set_tests_properties(check-${name}-${k} PROPERTIES
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${VREK_CHECK_SHARDS};GTEST_SHARD_INDEX=${k}")
     endforeach()

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "api/api.h"
-#include "check/kinds/rdft_check.h"
+#include "check/rdft/rdft_check.h"
 
 using namespace rdft_check;
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api/api.h"
-#include "check/kinds/real_check.h"
+#include "check/rdft/real_check.h"
 
 using namespace real_check;
 

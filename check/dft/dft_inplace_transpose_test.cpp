@@ -1,6 +1,6 @@
 // The in-place transpose solvers: each way of transposing against the
 // permutation the loop tensor describes, and what they refuse.
-#include "check/kinds/complex_planner.h"
+#include "check/dft/complex_planner.h"
 
 using namespace complex_planner;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "check/kinds/real_check.h"
+#include "check/rdft/real_check.h"
 #include "kernel/solvers_common.h"
 #include "rdft/solvers.h"
 #include "rdft/kind_desc.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "api/api.h"
-#include "check/kinds/dft_check.h"
+#include "check/dft/dft_check.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"

@@ -3,7 +3,7 @@
 // and real-data transforms of every shape planned by a standard planner.
 #include <gtest/gtest.h>
 
-#include "check/kinds/real_check.h"
+#include "check/rdft/real_check.h"
 #include "rdft/solvers.h"
 
 using namespace real_check;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "api/api.h"
-#include "check/kinds/dft_check.h"
+#include "check/dft/dft_check.h"
 #include "codelet_tables.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"

@@ -1,6 +1,6 @@
 // The buffered solver: its batch rule, layout, limits, and results equal
 // to those of the plan that transforms without a buffer.
-#include "check/kinds/complex_planner.h"
+#include "check/dft/complex_planner.h"
 #include "kernel/solvers_common.h"
 
 using namespace complex_planner;

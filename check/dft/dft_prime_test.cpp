@@ -1,6 +1,6 @@
 // Transforms of every size through the generic and Rader steps, and the
 // rules of those solvers.
-#include "check/kinds/complex_planner.h"
+#include "check/dft/complex_planner.h"
 
 using namespace complex_planner;
 

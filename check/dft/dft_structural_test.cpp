@@ -1,4 +1,4 @@
-#include "check/kinds/dft_check.h"
+#include "check/dft/dft_check.h"
 
 #include "dft/solvers.h"
 #include "dft/kind_desc.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "api/api.h"
-#include "check/kinds/dft_check.h"
+#include "check/dft/dft_check.h"
 #include "dft/solvers.h"
 
 namespace complex_planner {

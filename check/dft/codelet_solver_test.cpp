@@ -1,5 +1,5 @@
-// The codelets as the planner sees them: descriptors and tables, the traits
-// tests, the common registration functions and the dft-direct solver.
+// The codelets as the planner sees them: descriptors and tables, the common
+// registration functions and the dft-direct solver.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
-#include "rdft/codelet.h"
 #include "threads/threads.h"
 
 namespace VREK_NS {
@@ -122,41 +121,6 @@ TEST(CodeletDescriptors, TwiddleFieldsAndPrograms) {
     }
   }
   EXPECT_EQ(twiddle_traits.vl, 1);
-}
-
-// ------------------------------------------------------------ traits tests
-
-TEST(TraitsTests, FixedStridesRestrictOnlyWhereSet) {
-  dft_direct_desc any = n1_8_desc;
-  EXPECT_TRUE(traits_n1_ok(&any, nullptr, nullptr, nullptr, nullptr, -7, 3, 5, 1000, -9, nullptr));
-  dft_direct_desc os2 = n1_8_desc;
-  os2.os = 2;
-  EXPECT_TRUE(traits_n1_ok(&os2, nullptr, nullptr, nullptr, nullptr, 1, 2, 1, 0, 0, nullptr));
-  EXPECT_FALSE(traits_n1_ok(&os2, nullptr, nullptr, nullptr, nullptr, 1, 4, 1, 0, 0, nullptr));
-
-  r2hc_direct_desc r2hc{};
-  r2hc.ios = 3;
-  EXPECT_TRUE(traits_r2hc_ok(&r2hc, nullptr, nullptr, nullptr, 1, 1, 3, 1, 0, 0));
-  EXPECT_FALSE(traits_r2hc_ok(&r2hc, nullptr, nullptr, nullptr, 1, 1, 4, 1, 0, 0));
-  hc2r_direct_desc hc2r{};
-  hc2r.iis = 3;
-  EXPECT_TRUE(traits_hc2r_ok(&hc2r, nullptr, nullptr, nullptr, 1, 3, 1, 1, 0, 0));
-  EXPECT_FALSE(traits_hc2r_ok(&hc2r, nullptr, nullptr, nullptr, 1, 4, 1, 1, 0, 0));
-  r2r_direct_desc r2r{};
-  r2r.ovs = 5;
-  EXPECT_TRUE(traits_r2r_ok(&r2r, nullptr, nullptr, 1, 1, 1, 0, 5));
-  EXPECT_FALSE(traits_r2r_ok(&r2r, nullptr, nullptr, 1, 1, 1, 0, 6));
-
-  // the buffered solvers probe with addresses of buffers not yet made
-  dft_twiddle_desc tw = t1_4_desc;
-  EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, reinterpret_cast<const real *>(sizeof(real)), 2, 0, 4, 8, nullptr));
-  tw.dist = 8;
-  EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, nullptr, 2, 0, 4, 8, nullptr));
-  EXPECT_FALSE(traits_twiddle_ok(&tw, nullptr, nullptr, 2, 0, 4, 6, nullptr));
-  rdft_twiddle_desc hf{};
-  hf.ios = 2;
-  EXPECT_TRUE(traits_twiddle_ok(&hf, nullptr, nullptr, 2, 0, 4, 8, nullptr));
-  EXPECT_FALSE(traits_twiddle_ok(&hf, nullptr, nullptr, 3, 0, 4, 8, nullptr));
 }
 
 // ----------------------------------------------------------- registration

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "api/api.h"
-#include "check/kinds/complex_planner.h"
-#include "check/kinds/rdft_check.h"
+#include "check/dft/complex_planner.h"
+#include "check/rdft/rdft_check.h"
 #include "kernel/primes.h"
 #include "kernel/rader.h"
 #include "rdft/steps.h"
