@@ -24,10 +24,10 @@ int many_args_ok(int rank, const int *n, int howmany) {
   return 1;
 }
 
-int guru_args_ok(int rank, const guru_dim *dims, int howmany_rank,
-                 const guru_dim *howmany_dims) {
+int guru_args_ok(int rank, const guru_dim *dims, int howmany_rank, const guru_dim *howmany_dims) {
   if (rank < 0 || rank == RNK_MINFTY || howmany_rank < 0) return 0;
-  if ((rank > 0 && !dims) || (howmany_rank != RNK_MINFTY && howmany_rank > 0 && !howmany_dims)) return 0;
+  if ((rank > 0 && !dims) || (howmany_rank != RNK_MINFTY && howmany_rank > 0 && !howmany_dims))
+    return 0;
   for (int i = 0; i < rank; ++i)
     if (dims[i].n < 1) return 0;
   if (howmany_rank != RNK_MINFTY)
@@ -45,8 +45,14 @@ struct extent {
 
   void dim(int64_t n, int64_t is, int64_t os) {
     if (!ok) return;
-    if (!fits_int(is) || !fits_int(os)) { ok = false; return; }
-    if (n == 0) { size = 0; return; }  // an empty loop reaches nothing
+    if (!fits_int(is) || !fits_int(os)) {
+      ok = false;
+      return;
+    }
+    if (n == 0) {
+      size = 0;
+      return;
+    }  // an empty loop reaches nothing
     int64_t s = is < 0 ? -is : is, t = os < 0 ? -os : os;
     size *= n;
     max_index += (n - 1) * (s > t ? s : t);
@@ -71,8 +77,8 @@ struct nphys {
 
 // Feeds the row-major tensor of the lengths n over the physical lengths
 // (innermost strides is, os) into the extent.
-void rowmajor_extent(extent *e, int rank, const int *n, const nphys &pin,
-                     const nphys &pout, int64_t is, int64_t os) {
+void rowmajor_extent(extent *e, int rank, const int *n, const nphys &pin, const nphys &pout,
+                     int64_t is, int64_t os) {
   for (int k = rank - 1; k >= 0 && e->ok; --k) {
     e->dim(n[k], is, os);
     if (k > 0) {
@@ -84,8 +90,8 @@ void rowmajor_extent(extent *e, int rank, const int *n, const nphys &pin,
 
 // Dimension rank-1 gets (is, os); going outwards is[k-1] = is[k]·nphys_in[k]
 // and os[k-1] = os[k]·nphys_out[k].  Checked by rowmajor_extent first.
-tensor *tensor_create_rowmajor(int rank, const int *n, const nphys &pin,
-                               const nphys &pout, int64_t is, int64_t os) {
+tensor *tensor_create_rowmajor(int rank, const int *n, const nphys &pin, const nphys &pout,
+                               int64_t is, int64_t os) {
   tensor *t = tensor_create(rank);
   for (int k = rank - 1; k >= 0; --k) {
     t->dims[k].n = n[k];
@@ -99,8 +105,7 @@ tensor *tensor_create_rowmajor(int rank, const int *n, const nphys &pin,
   return t;
 }
 
-tensor *tensor_create_from_tensor_dims(int rank, const guru_dim *dims,
-                                       int is_scale, int os_scale) {
+tensor *tensor_create_from_tensor_dims(int rank, const guru_dim *dims, int is_scale, int os_scale) {
   tensor *t = tensor_create(rank);
   if (FINITE_RNK(rank))
     for (int i = 0; i < rank; ++i) {
@@ -111,12 +116,11 @@ tensor *tensor_create_from_tensor_dims(int rank, const guru_dim *dims,
   return t;
 }
 
-bool guru_extent_ok(int rank, const guru_dim *dims, int howmany_rank,
-                    const guru_dim *howmany_dims, int is_scale, int os_scale) {
+bool guru_extent_ok(int rank, const guru_dim *dims, int howmany_rank, const guru_dim *howmany_dims,
+                    int is_scale, int os_scale) {
   extent e;
   for (int i = 0; i < rank; ++i)
-    e.dim(dims[i].n, int64_t{dims[i].is} * is_scale,
-          int64_t{dims[i].os} * os_scale);
+    e.dim(dims[i].n, int64_t{dims[i].is} * is_scale, int64_t{dims[i].os} * os_scale);
   if (howmany_rank != RNK_MINFTY)
     for (int i = 0; i < howmany_rank; ++i)
       e.dim(howmany_dims[i].n, int64_t{howmany_dims[i].is} * is_scale,
@@ -126,23 +130,20 @@ bool guru_extent_ok(int rank, const guru_dim *dims, int howmany_rank,
 
 // Checks a guru request and builds its size and loop tensors, strides
 // scaled by (is_scale, os_scale); false, with no tensors, when it is refused.
-bool guru_tensors(int rank, const guru_dim *dims, int howmany_rank,
-                  const guru_dim *howmany_dims, int is_scale, int os_scale,
-                  tensor **sz, tensor **vecsz) {
+bool guru_tensors(int rank, const guru_dim *dims, int howmany_rank, const guru_dim *howmany_dims,
+                  int is_scale, int os_scale, tensor **sz, tensor **vecsz) {
   if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return false;
-  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, is_scale, os_scale))
-    return false;
+  if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, is_scale, os_scale)) return false;
   *sz = tensor_create_from_tensor_dims(rank, dims, is_scale, os_scale);
-  *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, is_scale,
-                                          os_scale);
+  *vecsz = tensor_create_from_tensor_dims(howmany_rank, howmany_dims, is_scale, os_scale);
   return true;
 }
 
 // The physical lengths of one side of an r2c or c2r many call without an
 // embedding array: the last length is n/2+1 complex elements on the complex
 // side, 2(n/2+1) reals on the real side in place, n itself out of place.
-int64_t rdft2_pad_last(int rank, const int *n, const int *nembed,
-                       bool in_place, bool complex_side) {
+int64_t rdft2_pad_last(int rank, const int *n, const int *nembed, bool in_place,
+                       bool complex_side) {
   if (nembed || rank <= 0) return -1;
   int64_t half = int64_t{n[rank - 1]} / 2 + 1;
   if (complex_side) return half;
@@ -150,35 +151,36 @@ int64_t rdft2_pad_last(int rank, const int *n, const int *nembed,
   return -1;
 }
 
-real *mark(real *p, int flags) {
-  return misalign_mark(p, (flags & VREK_UNALIGNED) ? 1 : 0);
-}
+real *mark(real *p, int flags) { return misalign_mark(p, (flags & VREK_UNALIGNED) ? 1 : 0); }
 
 // One problem from the tensors and the marked pointers, planned and wrapped.
-VREK_X(plan) dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii,
-                        real *ro, real *io, int flags) {
-  return public_plan_create(dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(ri, flags),
-                                                         mark(ii, flags), mark(ro, flags), mark(io, flags)),
-                            flags);
+VREK_X(plan)
+dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii, real *ro, real *io, int flags) {
+  return public_plan_create(
+      dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(ri, flags),
+                                   mark(ii, flags), mark(ro, flags), mark(io, flags)),
+      flags);
 }
 
 // r is the real array, (rio, iio) the complex one.  A c2r out of place may
 // overwrite its input.
-VREK_X(plan) rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio,
-                          real *iio, rdft_kind kind, int flags) {
+VREK_X(plan)
+rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio, real *iio, rdft_kind kind,
+                  int flags) {
   if (kind == HC2R && r != rio) flags |= VREK_DESTROY_INPUT;
-  return public_plan_create(rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(r, flags),
-                                                           mark(rio, flags), mark(iio, flags), kind),
-                            flags);
+  return public_plan_create(
+      rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(r, flags),
+                                     mark(rio, flags), mark(iio, flags), kind),
+      flags);
 }
 
 // The many form of r2c (R2HC: in real, out complex) and of c2r (HC2R: the
 // other way round); strides and distances on the complex side count complex
 // elements.
-VREK_X(plan) many_rdft2(int rank, const int *n, int howmany, real *in,
-                   const int *inembed, int istride, int idist, real *out,
-                   const int *onembed, int ostride, int odist, rdft_kind kind,
-                   int flags) {
+VREK_X(plan)
+many_rdft2(int rank, const int *n, int howmany, real *in, const int *inembed, int istride,
+           int idist, real *out, const int *onembed, int ostride, int odist, rdft_kind kind,
+           int flags) {
   if (!many_args_ok(rank, n, howmany)) return nullptr;
   const bool r2c = kind == R2HC;
   real *r = r2c ? in : out, *rio, *iio;
@@ -199,22 +201,21 @@ VREK_X(plan) many_rdft2(int rank, const int *n, int howmany, real *in,
 }
 
 rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) * kind) {
-  static const rdft_kind map[] = {R2HC,    HC2R,    DHT,     REDFT00,
-                                  REDFT01, REDFT10, REDFT11, RODFT00,
-                                  RODFT01, RODFT10, RODFT11};
+  static const rdft_kind map[] = {R2HC,    HC2R,    DHT,     REDFT00, REDFT01, REDFT10,
+                                  REDFT11, RODFT00, RODFT01, RODFT10, RODFT11};
   rdft_kind *k = kernel_new_array<rdft_kind>(static_cast<std::size_t>(imax(rank, 1)));
-  for (int i = 0; i < rank; ++i)
-    k[i] = (kind[i] >= 0 && kind[i] <= 10) ? map[kind[i]] : R2HC;
+  for (int i = 0; i < rank; ++i) k[i] = (kind[i] >= 0 && kind[i] <= 10) ? map[kind[i]] : R2HC;
   return k;
 }
 
-
-VREK_X(plan) r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out,
-                        int rank, const VREK_X(r2r_kind) * kind, int flags) {
+VREK_X(plan)
+r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out, int rank,
+                const VREK_X(r2r_kind) * kind, int flags) {
   rdft_kind *k = r2r_kind_map(rank, kind);
-  VREK_X(plan) p = public_plan_create(
-      rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(in, flags), mark(out, flags), k),
-      flags);
+  VREK_X(plan)
+  p = public_plan_create(rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz),
+                                                       mark(in, flags), mark(out, flags), k),
+                         flags);
   kernel_free(k);
   return p;
 }
@@ -228,10 +229,10 @@ extern "C" {
 
 // ------------------------------------------------------------------ complex
 
-VREK_X(plan) VREK_X(plan_many_dft)(int rank, const int *n, int howmany, real *in,
-                         const int *inembed, int istride, int idist, real *out,
-                         const int *onembed, int ostride, int odist, int sign,
-                         int flags) {
+VREK_X(plan)
+VREK_X(plan_many_dft)(int rank, const int *n, int howmany, real *in, const int *inembed,
+                      int istride, int idist, real *out, const int *onembed, int ostride, int odist,
+                      int sign, int flags) {
   if (!many_args_ok(rank, n, howmany)) return nullptr;
   const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
   extent e;
@@ -242,16 +243,14 @@ VREK_X(plan) VREK_X(plan_many_dft)(int rank, const int *n, int howmany, real *in
   real *ri, *ii, *ro, *io;
   complex_array_split(sign, in, &ri, &ii);
   complex_array_split(sign, out, &ro, &io);
-  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride},
-                                      2 * int64_t{ostride});
+  tensor *sz =
+      tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride}, 2 * int64_t{ostride});
   tensor *vecsz = tensor_create_1d(howmany, 2 * idist, 2 * odist);
   return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
-VREK_X(plan) VREK_X(plan_dft)(int rank, const int *n, real *in, real *out, int sign,
-                    int flags) {
-  return VREK_X(plan_many_dft)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
-                          sign, flags);
+VREK_X(plan) VREK_X(plan_dft)(int rank, const int *n, real *in, real *out, int sign, int flags) {
+  return VREK_X(plan_many_dft)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1, sign, flags);
 }
 
 VREK_X(plan) VREK_X(plan_dft_1d)(int n, real *in, real *out, int sign, int flags) {
@@ -259,52 +258,48 @@ VREK_X(plan) VREK_X(plan_dft_1d)(int n, real *in, real *out, int sign, int flags
   return VREK_X(plan_dft)(1, sizes, in, out, sign, flags);
 }
 
-VREK_X(plan) VREK_X(plan_dft_2d)(int n0, int n1, real *in, real *out, int sign,
-                       int flags) {
+VREK_X(plan) VREK_X(plan_dft_2d)(int n0, int n1, real *in, real *out, int sign, int flags) {
   int sizes[2] = {n0, n1};
   return VREK_X(plan_dft)(2, sizes, in, out, sign, flags);
 }
 
-VREK_X(plan) VREK_X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, int sign,
-                       int flags) {
+VREK_X(plan) VREK_X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, int sign, int flags) {
   int sizes[3] = {n0, n1, n2};
   return VREK_X(plan_dft)(3, sizes, in, out, sign, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
-                         const guru_dim *howmany_dims, real *in, real *out,
-                         int sign, int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
+                      const guru_dim *howmany_dims, real *in, real *out, int sign, int flags) {
   tensor *sz, *vecsz;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 2, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 2, &sz, &vecsz)) return nullptr;
   real *ri, *ii, *ro, *io;
   complex_array_split(sign, in, &ri, &ii);
   complex_array_split(sign, out, &ro, &io);
   return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
-                               const guru_dim *howmany_dims, real *ri,
-                               real *ii, real *ro, real *io, int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
+                            const guru_dim *howmany_dims, real *ri, real *ii, real *ro, real *io,
+                            int flags) {
   tensor *sz, *vecsz;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
   return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
 }
 
 // -------------------------------------------------------------- r2c and c2r
 
-VREK_X(plan) VREK_X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in,
-                             const int *inembed, int istride, int idist,
-                             real *out, const int *onembed, int ostride,
-                             int odist, int flags) {
-  return many_rdft2(rank, n, howmany, in, inembed, istride, idist, out, onembed,
-                    ostride, odist, R2HC, flags);
+VREK_X(plan)
+VREK_X(plan_many_dft_r2c)(int rank, const int *n, int howmany, real *in, const int *inembed,
+                          int istride, int idist, real *out, const int *onembed, int ostride,
+                          int odist, int flags) {
+  return many_rdft2(rank, n, howmany, in, inembed, istride, idist, out, onembed, ostride, odist,
+                    R2HC, flags);
 }
 
 VREK_X(plan) VREK_X(plan_dft_r2c)(int rank, const int *n, real *in, real *out, int flags) {
-  return VREK_X(plan_many_dft_r2c)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
-                              flags);
+  return VREK_X(plan_many_dft_r2c)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1, flags);
 }
 
 VREK_X(plan) VREK_X(plan_dft_r2c_1d)(int n, real *in, real *out, int flags) {
@@ -317,44 +312,40 @@ VREK_X(plan) VREK_X(plan_dft_r2c_2d)(int n0, int n1, real *in, real *out, int fl
   return VREK_X(plan_dft_r2c)(2, sizes, in, out, flags);
 }
 
-VREK_X(plan) VREK_X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out,
-                           int flags) {
+VREK_X(plan) VREK_X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out, int flags) {
   int sizes[3] = {n0, n1, n2};
   return VREK_X(plan_dft_r2c)(3, sizes, in, out, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
-                             const guru_dim *howmany_dims, real *in, real *out,
-                             int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
+                          const guru_dim *howmany_dims, real *in, real *out, int flags) {
   tensor *sz, *vecsz;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 2, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 2, &sz, &vecsz)) return nullptr;
   real *ro, *io;
   complex_array_split(-1, out, &ro, &io);
   return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims,
-                                   int howmany_rank,
-                                   const guru_dim *howmany_dims, real *in,
-                                   real *ro, real *io, int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
+                                const guru_dim *howmany_dims, real *in, real *ro, real *io,
+                                int flags) {
   tensor *sz, *vecsz;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
   return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
 }
 
-VREK_X(plan) VREK_X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in,
-                             const int *inembed, int istride, int idist,
-                             real *out, const int *onembed, int ostride,
-                             int odist, int flags) {
-  return many_rdft2(rank, n, howmany, in, inembed, istride, idist, out, onembed,
-                    ostride, odist, HC2R, flags);
+VREK_X(plan)
+VREK_X(plan_many_dft_c2r)(int rank, const int *n, int howmany, real *in, const int *inembed,
+                          int istride, int idist, real *out, const int *onembed, int ostride,
+                          int odist, int flags) {
+  return many_rdft2(rank, n, howmany, in, inembed, istride, idist, out, onembed, ostride, odist,
+                    HC2R, flags);
 }
 
 VREK_X(plan) VREK_X(plan_dft_c2r)(int rank, const int *n, real *in, real *out, int flags) {
-  return VREK_X(plan_many_dft_c2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
-                              flags);
+  return VREK_X(plan_many_dft_c2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1, flags);
 }
 
 VREK_X(plan) VREK_X(plan_dft_c2r_1d)(int n, real *in, real *out, int flags) {
@@ -367,39 +358,36 @@ VREK_X(plan) VREK_X(plan_dft_c2r_2d)(int n0, int n1, real *in, real *out, int fl
   return VREK_X(plan_dft_c2r)(2, sizes, in, out, flags);
 }
 
-VREK_X(plan) VREK_X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out,
-                           int flags) {
+VREK_X(plan) VREK_X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out, int flags) {
   int sizes[3] = {n0, n1, n2};
   return VREK_X(plan_dft_c2r)(3, sizes, in, out, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
-                             const guru_dim *howmany_dims, real *in, real *out,
-                             int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
+                          const guru_dim *howmany_dims, real *in, real *out, int flags) {
   tensor *sz, *vecsz;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 1, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 1, &sz, &vecsz)) return nullptr;
   real *ri, *ii;
   complex_array_split(-1, in, &ri, &ii);
   return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims,
-                                   int howmany_rank,
-                                   const guru_dim *howmany_dims, real *ri,
-                                   real *ii, real *out, int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
+                                const guru_dim *howmany_dims, real *ri, real *ii, real *out,
+                                int flags) {
   tensor *sz, *vecsz;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
   return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
 }
 
 // --------------------------------------------------------------------- r2r
 
-VREK_X(plan) VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in,
-                         const int *inembed, int istride, int idist, real *out,
-                         const int *onembed, int ostride, int odist,
-                         const VREK_X(r2r_kind) * kind, int flags) {
+VREK_X(plan)
+VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in, const int *inembed,
+                      int istride, int idist, real *out, const int *onembed, int ostride, int odist,
+                      const VREK_X(r2r_kind) * kind, int flags) {
   if (!many_args_ok(rank, n, howmany) || (rank > 0 && !kind)) return nullptr;
   const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
   extent e;
@@ -412,10 +400,10 @@ VREK_X(plan) VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in
   return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
 }
 
-VREK_X(plan) VREK_X(plan_r2r)(int rank, const int *n, real *in, real *out,
-                    const VREK_X(r2r_kind) * kind, int flags) {
-  return VREK_X(plan_many_r2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1,
-                          kind, flags);
+VREK_X(plan)
+VREK_X(plan_r2r)(int rank, const int *n, real *in, real *out, const VREK_X(r2r_kind) * kind,
+                 int flags) {
+  return VREK_X(plan_many_r2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1, kind, flags);
 }
 
 VREK_X(plan) VREK_X(plan_r2r_1d)(int n, real *in, real *out, VREK_X(r2r_kind) kind, int flags) {
@@ -424,28 +412,29 @@ VREK_X(plan) VREK_X(plan_r2r_1d)(int n, real *in, real *out, VREK_X(r2r_kind) ki
   return VREK_X(plan_r2r)(1, sizes, in, out, kinds, flags);
 }
 
-VREK_X(plan) VREK_X(plan_r2r_2d)(int n0, int n1, real *in, real *out, VREK_X(r2r_kind) kind0,
-                       VREK_X(r2r_kind) kind1, int flags) {
+VREK_X(plan)
+VREK_X(plan_r2r_2d)(int n0, int n1, real *in, real *out, VREK_X(r2r_kind) kind0,
+                    VREK_X(r2r_kind) kind1, int flags) {
   int sizes[2] = {n0, n1};
   VREK_X(r2r_kind) kinds[2] = {kind0, kind1};
   return VREK_X(plan_r2r)(2, sizes, in, out, kinds, flags);
 }
 
-VREK_X(plan) VREK_X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out,
-                       VREK_X(r2r_kind) kind0, VREK_X(r2r_kind) kind1, VREK_X(r2r_kind) kind2,
-                       int flags) {
+VREK_X(plan)
+VREK_X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out, VREK_X(r2r_kind) kind0,
+                    VREK_X(r2r_kind) kind1, VREK_X(r2r_kind) kind2, int flags) {
   int sizes[3] = {n0, n1, n2};
   VREK_X(r2r_kind) kinds[3] = {kind0, kind1, kind2};
   return VREK_X(plan_r2r)(3, sizes, in, out, kinds, flags);
 }
 
-VREK_X(plan) VREK_X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
-                         const guru_dim *howmany_dims, real *in, real *out,
-                         const VREK_X(r2r_kind) * kind, int flags) {
+VREK_X(plan)
+VREK_X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
+                      const guru_dim *howmany_dims, real *in, real *out,
+                      const VREK_X(r2r_kind) * kind, int flags) {
   tensor *sz, *vecsz;
   if (rank > 0 && !kind) return nullptr;
-  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz))
-    return nullptr;
+  if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
   return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
 }
 

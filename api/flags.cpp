@@ -34,8 +34,10 @@ const flag_rule public_rules[] = {
 
 // Two rules per target bit: VREK_SET_IF sets it when the public bit is set
 // and clears it when that is clear; VREK_CLEAR_IF does the opposite.
-#define VREK_SET_IF(pub, bit) {pub, 0, bit, 0}, {pub, pub, bit, bit}
-#define VREK_CLEAR_IF(pub, bit) {pub, 0, bit, bit}, {pub, pub, bit, 0}
+#define VREK_SET_IF(pub, bit) \
+  {pub, 0, bit, 0}, { pub, pub, bit, bit }
+#define VREK_CLEAR_IF(pub, bit) \
+  {pub, 0, bit, bit}, { pub, pub, bit, 0 }
 
 const flag_rule problem_rules[] = {
     VREK_SET_IF(VREK_DESTROY_INPUT, DESTROY_INPUT),
@@ -66,8 +68,7 @@ mapped_flags map_flags(unsigned public_flags) {
   uint32_t f = public_flags;
   for (const flag_rule &r : public_rules)
     if ((f & r.flag_mask) != r.flag_value) f = (f | r.op_mask) ^ r.op_value;
-  return {apply_rules(problem_rules, f, 0),
-          apply_rules(planner_rules, f, 0) & 0xffffu};
+  return {apply_rules(problem_rules, f, 0), apply_rules(planner_rules, f, 0) & 0xffffu};
 }
 
 void planner_map_flags(planner *plnr, unsigned public_flags) {

@@ -355,131 +355,124 @@ extern "C" {
 /* VREK_DECLARE_API(P, R) declares the interface for the call prefix P
    (vrek_ or vrekf_) and the real type R.  */
 #define VREK_NAME_(P, name) P##name
-#define VREK_DECLARE_API(P, R)                                                 \
-  /* A plan: owns what it was planned for; execute it any number of times.  */ \
-  typedef struct VREK_NAME_(P, plan_s) *VREK_NAME_(P, plan);                   \
-  /* One dimension of a guru call: length, input and output stride.  */        \
-  typedef struct VREK_NAME_(P, guru_dim_s) {                                   \
-    int n;                                                                     \
-    int is;                                                                    \
-    int os;                                                                    \
-  } VREK_NAME_(P, guru_dim);                                                   \
-  typedef int VREK_NAME_(P, r2r_kind);                                         \
-                                                                               \
-  /* Complex transforms, interleaved arrays.  */                               \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_1d)(int n, R *in, R *out,         \
-                                                 int sign, int flags);         \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_2d)(int n0, int n1, R *in,        \
-                                                 R *out, int sign, int flags); \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_3d)(int n0, int n1, int n2,       \
-                                                 R *in, R *out, int sign,      \
-                                                 int flags);                   \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft)(int rank, const int *n, R *in,   \
-                                              R *out, int sign, int flags);    \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_many_dft)(                            \
-      int rank, const int *n, int howmany, R *in, const int *inembed,          \
-      int istride, int idist, R *out, const int *onembed, int ostride,         \
-      int odist, int sign, int flags);                                         \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_dft)(                            \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *out, int sign,    \
-      int flags);                                                              \
-  /* Split arrays; the direction follows from the order of the parts.  */      \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_split_dft)(                      \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *ri, R *ii, R *ro,        \
-      R *io, int flags);                                                       \
-                                                                               \
-  /* Real input, complex output of n/2+1 elements along the last dimension. */ \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c_1d)(int n, R *in, R *out,     \
-                                                     int flags);               \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c_2d)(int n0, int n1, R *in,    \
-                                                     R *out, int flags);       \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c_3d)(int n0, int n1, int n2,   \
-                                                     R *in, R *out,            \
-                                                     int flags);               \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c)(int rank, const int *n,      \
-                                                  R *in, R *out, int flags);   \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_many_dft_r2c)(                        \
-      int rank, const int *n, int howmany, R *in, const int *inembed,          \
-      int istride, int idist, R *out, const int *onembed, int ostride,         \
-      int odist, int flags);                                                   \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_dft_r2c)(                        \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *out, int flags);  \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_split_dft_r2c)(                  \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *ro, R *io,        \
-      int flags);                                                              \
-                                                                               \
+#define VREK_DECLARE_API(P, R)                                                                     \
+  /* A plan: owns what it was planned for; execute it any number of times.  */                     \
+  typedef struct VREK_NAME_(P, plan_s) * VREK_NAME_(P, plan);                                      \
+  /* One dimension of a guru call: length, input and output stride.  */                            \
+  typedef struct VREK_NAME_(P, guru_dim_s) {                                                       \
+    int n;                                                                                         \
+    int is;                                                                                        \
+    int os;                                                                                        \
+  } VREK_NAME_(P, guru_dim);                                                                       \
+  typedef int VREK_NAME_(P, r2r_kind);                                                             \
+                                                                                                   \
+  /* Complex transforms, interleaved arrays.  */                                                   \
+  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_1d)(int n, R *in, R *out, int sign, int flags);       \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft_2d)(int n0, int n1, R *in, R *out, int sign, int flags);                  \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft_3d)(int n0, int n1, int n2, R *in, R *out, int sign, int flags);          \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft)(int rank, const int *n, R *in, R *out, int sign, int flags);             \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_many_dft)(int rank, const int *n, int howmany, R *in, const int *inembed,     \
+                               int istride, int idist, R *out, const int *onembed, int ostride,    \
+                               int odist, int sign, int flags);                                    \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_dft)(int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,   \
+                               const VREK_NAME_(P, guru_dim) * howmany_dims, R * in, R * out,      \
+                               int sign, int flags);                                               \
+  /* Split arrays; the direction follows from the order of the parts.  */                          \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_split_dft)(                                                              \
+      int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,                            \
+      const VREK_NAME_(P, guru_dim) * howmany_dims, R * ri, R * ii, R * ro, R * io, int flags);    \
+                                                                                                   \
+  /* Real input, complex output of n/2+1 elements along the last dimension. */                     \
+  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c_1d)(int n, R *in, R *out, int flags);             \
+  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c_2d)(int n0, int n1, R *in, R *out, int flags);    \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft_r2c_3d)(int n0, int n1, int n2, R *in, R *out, int flags);                \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft_r2c)(int rank, const int *n, R *in, R *out, int flags);                   \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_many_dft_r2c)(int rank, const int *n, int howmany, R *in, const int *inembed, \
+                                   int istride, int idist, R *out, const int *onembed,             \
+                                   int ostride, int odist, int flags);                             \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_dft_r2c)(int rank, const VREK_NAME_(P, guru_dim) * dims,                 \
+                                   int howmany_rank, const VREK_NAME_(P, guru_dim) * howmany_dims, \
+                                   R * in, R * out, int flags);                                    \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_split_dft_r2c)(                                                          \
+      int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,                            \
+      const VREK_NAME_(P, guru_dim) * howmany_dims, R * in, R * ro, R * io, int flags);            \
+                                                                                                   \
   /* Complex input of n/2+1 elements along the last dimension, real output.    \
-     Out of place the input may be overwritten unless VREK_PRESERVE_INPUT.  */ \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_c2r_1d)(int n, R *in, R *out,     \
-                                                     int flags);               \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_c2r_2d)(int n0, int n1, R *in,    \
-                                                     R *out, int flags);       \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_c2r_3d)(int n0, int n1, int n2,   \
-                                                     R *in, R *out,            \
-                                                     int flags);               \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_c2r)(int rank, const int *n,      \
-                                                  R *in, R *out, int flags);   \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_many_dft_c2r)(                        \
-      int rank, const int *n, int howmany, R *in, const int *inembed,          \
-      int istride, int idist, R *out, const int *onembed, int ostride,         \
-      int odist, int flags);                                                   \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_dft_c2r)(                        \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *out, int flags);  \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_split_dft_c2r)(                  \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *ri, R *ii, R *out,       \
-      int flags);                                                              \
-                                                                               \
-  /* Real-to-real transforms, one kind per dimension.  */                      \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_r2r_1d)(                              \
-      int n, R *in, R *out, VREK_NAME_(P, r2r_kind) kind, int flags);          \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_r2r_2d)(                              \
-      int n0, int n1, R *in, R *out, VREK_NAME_(P, r2r_kind) kind0,            \
-      VREK_NAME_(P, r2r_kind) kind1, int flags);                               \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_r2r_3d)(                              \
-      int n0, int n1, int n2, R *in, R *out, VREK_NAME_(P, r2r_kind) kind0,    \
-      VREK_NAME_(P, r2r_kind) kind1, VREK_NAME_(P, r2r_kind) kind2,            \
-      int flags);                                                              \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_r2r)(                                 \
-      int rank, const int *n, R *in, R *out,                                   \
-      const VREK_NAME_(P, r2r_kind) *kind, int flags);                         \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_many_r2r)(                            \
-      int rank, const int *n, int howmany, R *in, const int *inembed,          \
-      int istride, int idist, R *out, const int *onembed, int ostride,         \
-      int odist, const VREK_NAME_(P, r2r_kind) *kind, int flags);              \
-  VREK_NAME_(P, plan) VREK_NAME_(P, plan_guru_r2r)(                            \
-      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,         \
-      const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *out,              \
-      const VREK_NAME_(P, r2r_kind) *kind, int flags);                         \
-                                                                               \
-  /* Run the plan on the arrays it was planned for.  Null does nothing.  */    \
-  void VREK_NAME_(P, execute)(const struct VREK_NAME_(P, plan_s) *p);          \
-  /* Null does nothing.  */                                                    \
-  void VREK_NAME_(P, destroy_plan)(VREK_NAME_(P, plan) p);                     \
-  /* The plan's structure as text, without a final newline.  */                \
-  void VREK_NAME_(P, fprint_plan)(const struct VREK_NAME_(P, plan_s) *p,       \
-                                  FILE *f);                                    \
-  void VREK_NAME_(P, print_plan)(const struct VREK_NAME_(P, plan_s) *p);       \
-  /* Additions, multiplications and multiply-add pairs per execution.  */      \
-  void VREK_NAME_(P, flops)(const struct VREK_NAME_(P, plan_s) *p,             \
-                            double *add, double *mul, double *fma);            \
-                                                                               \
+     Out of place the input may be overwritten unless VREK_PRESERVE_INPUT.  */                   \
+  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_c2r_1d)(int n, R *in, R *out, int flags);             \
+  VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_c2r_2d)(int n0, int n1, R *in, R *out, int flags);    \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft_c2r_3d)(int n0, int n1, int n2, R *in, R *out, int flags);                \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_dft_c2r)(int rank, const int *n, R *in, R *out, int flags);                   \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_many_dft_c2r)(int rank, const int *n, int howmany, R *in, const int *inembed, \
+                                   int istride, int idist, R *out, const int *onembed,             \
+                                   int ostride, int odist, int flags);                             \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_dft_c2r)(int rank, const VREK_NAME_(P, guru_dim) * dims,                 \
+                                   int howmany_rank, const VREK_NAME_(P, guru_dim) * howmany_dims, \
+                                   R * in, R * out, int flags);                                    \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_split_dft_c2r)(                                                          \
+      int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,                            \
+      const VREK_NAME_(P, guru_dim) * howmany_dims, R * ri, R * ii, R * out, int flags);           \
+                                                                                                   \
+  /* Real-to-real transforms, one kind per dimension.  */                                          \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_r2r_1d)(int n, R *in, R *out, VREK_NAME_(P, r2r_kind) kind, int flags);       \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_r2r_2d)(int n0, int n1, R *in, R *out, VREK_NAME_(P, r2r_kind) kind0,         \
+                             VREK_NAME_(P, r2r_kind) kind1, int flags);                            \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_r2r_3d)(int n0, int n1, int n2, R *in, R *out, VREK_NAME_(P, r2r_kind) kind0, \
+                             VREK_NAME_(P, r2r_kind) kind1, VREK_NAME_(P, r2r_kind) kind2,         \
+                             int flags);                                                           \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_r2r)(int rank, const int *n, R *in, R *out,                                   \
+                          const VREK_NAME_(P, r2r_kind) * kind, int flags);                        \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_many_r2r)(int rank, const int *n, int howmany, R *in, const int *inembed,     \
+                               int istride, int idist, R *out, const int *onembed, int ostride,    \
+                               int odist, const VREK_NAME_(P, r2r_kind) * kind, int flags);        \
+  VREK_NAME_(P, plan)                                                                              \
+  VREK_NAME_(P, plan_guru_r2r)(int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,   \
+                               const VREK_NAME_(P, guru_dim) * howmany_dims, R * in, R * out,      \
+                               const VREK_NAME_(P, r2r_kind) * kind, int flags);                   \
+                                                                                                   \
+  /* Run the plan on the arrays it was planned for.  Null does nothing.  */                        \
+  void VREK_NAME_(P, execute)(const struct VREK_NAME_(P, plan_s) * p);                             \
+  /* Null does nothing.  */                                                                        \
+  void VREK_NAME_(P, destroy_plan)(VREK_NAME_(P, plan) p);                                         \
+  /* The plan's structure as text, without a final newline.  */                                    \
+  void VREK_NAME_(P, fprint_plan)(const struct VREK_NAME_(P, plan_s) * p, FILE * f);               \
+  void VREK_NAME_(P, print_plan)(const struct VREK_NAME_(P, plan_s) * p);                          \
+  /* Additions, multiplications and multiply-add pairs per execution.  */                          \
+  void VREK_NAME_(P, flops)(const struct VREK_NAME_(P, plan_s) * p, double *add, double *mul,      \
+                            double *fma);                                                          \
+                                                                                                   \
   /* Wisdom: what the planner remembers of the plans made so far.  Import      \
      returns 1 when the whole text was read and taken over, else 0, and then   \
-     nothing is changed.  The streams stay open; a null one does nothing.  */  \
-  void VREK_NAME_(P, forget_wisdom)(void);                                     \
-  void VREK_NAME_(P, export_wisdom_to_file)(FILE *f);                          \
-  int VREK_NAME_(P, import_wisdom_from_file)(FILE *f);                         \
-                                                                               \
+     nothing is changed.  The streams stay open; a null one does nothing.  */                   \
+  void VREK_NAME_(P, forget_wisdom)(void);                                                         \
+  void VREK_NAME_(P, export_wisdom_to_file)(FILE * f);                                             \
+  int VREK_NAME_(P, import_wisdom_from_file)(FILE * f);                                            \
+                                                                                                   \
   /* Threads: init returns 1.  Setting the thread count before init drops      \
-     all wisdom; cleanup drops the planner and all wisdom (see above).  */     \
-  int VREK_NAME_(P, init_threads)(void);                                       \
-  void VREK_NAME_(P, plan_with_nthreads)(int nthreads);                        \
+     all wisdom; cleanup drops the planner and all wisdom (see above).  */                   \
+  int VREK_NAME_(P, init_threads)(void);                                                           \
+  void VREK_NAME_(P, plan_with_nthreads)(int nthreads);                                            \
   void VREK_NAME_(P, cleanup_threads)(void);
 
 VREK_DECLARE_API(vrek_, double)

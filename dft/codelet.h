@@ -13,10 +13,10 @@ namespace VREK_NS {
 
 // Whether every nonzero fixed field of the descriptor equals the argument
 // of the same name; pointers, vl, m and the planner are not read.
-bool traits_n1_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
-                  int is, int os, int vl, int ivs, int ovs, const planner *plnr);
-bool traits_twiddle_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
-                       int dist, const planner *plnr);
+bool traits_n1_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro,
+                  const real *io, int is, int os, int vl, int ivs, int ovs, const planner *plnr);
+bool traits_twiddle_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs,
+                       int m, int dist, const planner *plnr);
 
 // The traits records of the scalar complex codelets: n1 and m1; t1, t2
 // and q1.

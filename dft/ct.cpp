@@ -18,8 +18,8 @@ void ct_plan::do_awake(int flag) {
 
 void ct_plan::print(printer *p) const {
   const dft_twiddle_desc *d = slv->desc;
-  p->print("(%s-%d/%d%v \"%s\"%(%p%))", slv->name, r, twiddle_length(r, d->program), vl,
-           d->name, cld.get());
+  p->print("(%s-%d/%d%v \"%s\"%(%p%))", slv->name, r, twiddle_length(r, d->program), vl, d->name,
+           cld.get());
 }
 
 bool ct_split_is_poor(int min_n, int n, int r) {
@@ -67,16 +67,16 @@ problem_ptr dft_dit_child_problem(const dft_ct_solver *s, const dft_problem *p) 
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
   return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                      tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->ri, p->ii, p->ro,
-                                      p->io);
+                                      tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->ri,
+                                      p->ii, p->ro, p->io);
 }
 
 namespace {
 
 int traits_vl(const ct_plan *pln) { return pln->slv->desc->traits->vl; }
 
-bool twiddle_ok(const dft_ct_solver *s, const real *rio, const real *iio, int ios, int vs, int m, int dist,
-                const planner *plnr) {
+bool twiddle_ok(const dft_ct_solver *s, const real *rio, const real *iio, int ios, int vs, int m,
+                int dist, const planner *plnr) {
   const dft_twiddle_desc *d = s->desc;
   return d->traits->test(d, rio, iio, ios, vs, m, dist, plnr);
 }
@@ -203,9 +203,11 @@ struct ditbuf_plan final : ct_plan {
       // Full batches.
       for (; j0 + ditbuf_batch <= m; j0 += ditbuf_batch) {
         real *cr = pr + j0 * os, *ci = pi + j0 * os;
-        for (int b = 0; b < ditbuf_batch; ++b) ditbuf_gather(buf + b * bs, cr + b * os, ci + b * os, r, cs);
+        for (int b = 0; b < ditbuf_batch; ++b)
+          ditbuf_gather(buf + b * bs, cr + b * os, ci + b * os, r, cs);
         W = k(buf, buf + 1, W, t, ditbuf_batch, 2 * r);
-        for (int b = 0; b < ditbuf_batch; ++b) ditbuf_scatter(buf + b * bs, cr + b * os, ci + b * os, r, cs);
+        for (int b = 0; b < ditbuf_batch; ++b)
+          ditbuf_scatter(buf + b * bs, cr + b * os, ci + b * os, r, cs);
       }
       // The rest of fewer than a batch.
       if (j0 < m) {
@@ -291,7 +293,8 @@ class ditf_solver final : public dft_ct_solver {
     const int r = desc->radix, m = d.n / r;
     if (p->ri != p->ro || p->vecsz->rnk != 1) return 0;
     const tensor_dim &v = p->vecsz->dims[0];
-    if (!(v.n == r && v.is == d.os && d.is == std::int64_t{r} * v.is && v.os == std::int64_t{d.n} * v.is))
+    if (!(v.n == r && v.is == d.os && d.is == std::int64_t{r} * v.is &&
+          v.os == std::int64_t{d.n} * v.is))
       return 0;
     return twiddle_ok(this, p->ri, p->ii, v.os, v.is, m, d.is, plnr);
   }
@@ -301,9 +304,9 @@ class ditf_solver final : public dft_ct_solver {
     const tensor_dim &d = p->sz->dims[0];
     const tensor_dim &v = p->vecsz->dims[0];
     const int r = desc->radix, m = d.n / r;
-    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, d.is)),
-                                        tensor_ptr(tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is)), p->ro,
-                                        p->io, p->ro, p->io);
+    return dft_problem_create_consuming(
+        tensor_ptr(tensor_create_1d(m, d.is, d.is)),
+        tensor_ptr(tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is)), p->ro, p->io, p->ro, p->io);
   }
 
   plan_handle<ct_plan> plan_create() const override {

@@ -21,16 +21,17 @@ struct dft_problem final : problem {
   void zero() const override;
   void print(printer *p) const override;
 
-  tensor *sz = nullptr;      // transform dimensions, compressed
-  tensor *vecsz = nullptr;   // loop dimensions, compressed and merged
-  real *ri = nullptr, *ii = nullptr;   // input real and imaginary parts
-  real *ro = nullptr, *io = nullptr;   // output real and imaginary parts
+  tensor *sz = nullptr;               // transform dimensions, compressed
+  tensor *vecsz = nullptr;            // loop dimensions, compressed and merged
+  real *ri = nullptr, *ii = nullptr;  // input real and imaginary parts
+  real *ro = nullptr, *io = nullptr;  // output real and imaginary parts
 };
 
 // The tensors are copied; the _consuming variants take the two handed over.
-problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii, real *ro, real *io);
-problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro,
-                                         real *io);
+problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, real *ii, real *ro,
+                               real *io);
+problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii,
+                                         real *ro, real *io);
 
 inline bool problem_is_dft(const problem *p) { return p->kind == problem_kind::dft; }
 

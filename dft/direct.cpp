@@ -43,10 +43,12 @@ bool applicable(const dft_direct_solver *s, const dft_problem *p, const planner 
   if (dim.n != d->size) return false;
   int vl, ivs, ovs;
   tensor_to_rank1(p->vecsz, &vl, &ivs, &ovs);
-  if (!d->traits->test(d, p->ri, p->ii, p->ro, p->io, dim.is, dim.os, vl, ivs, ovs, plnr)) return false;
+  if (!d->traits->test(d, p->ri, p->ii, p->ro, p->io, dim.is, dim.os, vl, ivs, ovs, plnr))
+    return false;
   // in place under a loop: a vector whose output lands where an unread
   // input lies would be overwritten
-  if (p->ri == p->ro && p->vecsz->rnk == 1 && !tensor_inplace_strides2(p->sz, p->vecsz)) return false;
+  if (p->ri == p->ro && p->vecsz->rnk == 1 && !tensor_inplace_strides2(p->sz, p->vecsz))
+    return false;
   return true;
 }
 

@@ -28,7 +28,6 @@ struct generic_solver final : solver {
 };
 
 struct generic_plan final : dft_plan {
-
   void apply(real *ri, real *ii, real *ro, real *io) override {
     cld->apply(ri, ii, ro, io);
     // Sub-transform k sits at rows k m .. k m + m - 1; column i gathers
@@ -83,7 +82,8 @@ bool applicable(const problem *p_, const planner *plnr) {
   if (!problem_is_dft(p_)) return 0;
   const dft_problem *p = static_cast<const dft_problem *>(p_);
   if (p->sz->rnk != 1 || p->vecsz->rnk != 0 || p->sz->dims[0].n <= 1) return 0;
-  if ((plnr->planner_flags & NO_LARGE_GENERIC) && first_divisor(p->sz->dims[0].n) > max_generic_radix)
+  if ((plnr->planner_flags & NO_LARGE_GENERIC) &&
+      first_divisor(p->sz->dims[0].n) > max_generic_radix)
     return 0;
   return 1;
 }
@@ -95,8 +95,8 @@ plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
   if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{m} * d.os)) return nullptr;
   return planner_make_plan_consuming(
       plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                         tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->ri, p->ii, p->ro,
-                                         p->io));
+                                         tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->ri,
+                                         p->ii, p->ro, p->io));
 }
 
 namespace {

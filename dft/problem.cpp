@@ -45,8 +45,8 @@ problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, 
   return p;
 }
 
-problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro,
-                                         real *io) {
+problem_ptr dft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii,
+                                         real *ro, real *io) {
   return dft_problem_create(sz.get(), vecsz.get(), ri, ii, ro, io);
 }
 

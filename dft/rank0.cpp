@@ -17,8 +17,7 @@ using arrays = dft_kind_desc::arrays;
 
 // One pointer exactly one real after another, compared as stored.
 bool one_real_after(const real *a, const real *b) {
-  return reinterpret_cast<std::uintptr_t>(a) ==
-         reinterpret_cast<std::uintptr_t>(b) + sizeof(real);
+  return reinterpret_cast<std::uintptr_t>(a) == reinterpret_cast<std::uintptr_t>(b) + sizeof(real);
 }
 
 bool applicable_cpy1(const dft_problem *p) { return p->vecsz->rnk == 0; }
@@ -65,7 +64,8 @@ struct span {
 };
 span span_of(const real *p, int n, std::ptrdiff_t t, int vl, std::ptrdiff_t v) {
   const std::ptrdiff_t a = (n - 1) * t, b = (vl - 1) * v;
-  const std::ptrdiff_t lo = (a < 0 ? a : 0) + (b < 0 ? b : 0), hi = (a > 0 ? a : 0) + (b > 0 ? b : 0);
+  const std::ptrdiff_t lo = (a < 0 ? a : 0) + (b < 0 ? b : 0),
+                       hi = (a > 0 ? a : 0) + (b > 0 ? b : 0);
   const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
   return {at + static_cast<std::uintptr_t>(lo * static_cast<std::ptrdiff_t>(sizeof(real))),
           at + static_cast<std::uintptr_t>(hi * static_cast<std::ptrdiff_t>(sizeof(real))) +
@@ -134,6 +134,8 @@ const rank0_variant<dft_kind_desc> rank0_variants[] = {
 
 }  // namespace
 
-void VREK_X(dft_rank0_register)(planner *plnr) { rank0_register<dft_kind_desc>(plnr, rank0_variants); }
+void VREK_X(dft_rank0_register)(planner *plnr) {
+  rank0_register<dft_kind_desc>(plnr, rank0_variants);
+}
 
 }  // namespace VREK_NS

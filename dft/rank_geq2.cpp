@@ -8,7 +8,8 @@
 
 namespace VREK_NS {
 
-problem_ptr dft_kind_desc::split_second(const dft_problem *p, const tensor *sz1, const tensor *sz2) {
+problem_ptr dft_kind_desc::split_second(const dft_problem *p, const tensor *sz1,
+                                        const tensor *sz2) {
   return split_second_in_place<dft_kind_desc>(p, sz1, sz2);
 }
 

@@ -12,15 +12,15 @@ namespace VREK_NS {
 
 // Entries of the complex solver table, each registering its solvers with
 // ids 0, 1, ... in the order given.
-void VREK_X(dft_indirect_register)(planner *plnr);          // before, after
-void VREK_X(dft_rank0_register)(planner *plnr);             // cpy1, vec, io1, io2r, io2i memcpy
-void VREK_X(dft_rank_geq2_register)(planner *plnr);         // preferences 0, 1, -2
-void VREK_X(dft_vrank_geq1_register)(planner *plnr);        // preferences 1, -1
+void VREK_X(dft_indirect_register)(planner *plnr);    // before, after
+void VREK_X(dft_rank0_register)(planner *plnr);       // cpy1, vec, io1, io2r, io2i memcpy
+void VREK_X(dft_rank_geq2_register)(planner *plnr);   // preferences 0, 1, -2
+void VREK_X(dft_vrank_geq1_register)(planner *plnr);  // preferences 1, -1
 void VREK_X(dft_vrank2_transpose_register)(planner *plnr);
 void VREK_X(dft_vrank3_transpose_register)(planner *plnr);
 void VREK_X(dft_buffered_register)(planner *plnr);
 void VREK_X(dft_generic_register)(planner *plnr);
-void VREK_X(dft_rader_register)(planner *plnr);             // dft-rader, dft-rader-dit
+void VREK_X(dft_rader_register)(planner *plnr);  // dft-rader, dft-rader-dit
 void VREK_X(dft_nop_register)(planner *plnr);
 
 // The complex part of a standard configuration: the complex solver table,

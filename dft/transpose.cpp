@@ -62,8 +62,8 @@ struct cycles_plan final : transpose_plan {
 
 }  // namespace
 
-plan_ptr transpose_plan_create(const dft_problem *p, const tensor_dim *a, const tensor_dim *b, int vl, int s,
-                               transpose_print how) {
+plan_ptr transpose_plan_create(const dft_problem *p, const tensor_dim *a, const tensor_dim *b,
+                               int vl, int s, transpose_print how) {
   plan_handle<transpose_plan> pln;
   if (transpose_is_simple(a, b, vl, s, p->ri, p->ii))
     pln = plan_create<swap_plan>();

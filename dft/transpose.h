@@ -18,8 +18,8 @@ enum class transpose_print { values, tuples };
 // The plan transposing dimensions a and b of the in-place rank-0 problem
 // p, whose elements are tuples of vl values s reals apart.  The caller has
 // checked that a and b are transposable.
-plan_ptr transpose_plan_create(const dft_problem *p, const tensor_dim *a, const tensor_dim *b, int vl, int s,
-                               transpose_print how);
+plan_ptr transpose_plan_create(const dft_problem *p, const tensor_dim *a, const tensor_dim *b,
+                               int vl, int s, transpose_print how);
 
 }  // namespace VREK_NS
 

@@ -95,7 +95,8 @@ bool dft_kind_desc::loop_dim_in_place(const dft_problem *p, int d, bool ordered)
   // The imaginary parts lie delta reals from the real parts.  When the two
   // parts' regions over the whole loop lie apart, only a part meets itself.
   const std::int64_t delta = ptr_diff_reals(misalign_unmark(p->ii), misalign_unmark(p->ri));
-  const std::int64_t whole = turns * (s < 0 ? -s : s) + std::max(in.hi, out.hi) - std::min(in.lo, out.lo);
+  const std::int64_t whole =
+      turns * (s < 0 ? -s : s) + std::max(in.hi, out.hi) - std::min(in.lo, out.lo);
   const bool parts_apart = (delta < 0 ? -delta : delta) > whole;
   for (std::int64_t c : {std::int64_t{0}, delta, -delta}) {
     if (c != 0 && parts_apart) continue;

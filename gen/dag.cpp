@@ -155,7 +155,8 @@ Counts count_ops(const Dag &d) {
   for (std::size_t i = 0; i < d.nodes().size(); ++i) {
     if (!l[i]) continue;
     const Node &n = d.nodes()[i];
-    if (is_vector_op(n.op)) throw std::logic_error("count_ops: a vector operation in a scalar graph");
+    if (is_vector_op(n.op))
+      throw std::logic_error("count_ops: a vector operation in a scalar graph");
     if (n.op == Op::mulk || n.op == Op::mul) ++muls;
     if (n.op == Op::add || n.op == Op::sub) {
       ++adds;
@@ -181,9 +182,16 @@ Counts count_ops_vector(const Dag &d) {
     if (!l[i]) continue;
     const Node &n = d.nodes()[i];
     switch (n.op) {
-      case Op::mulk: ++muls; break;
-      case Op::twmul: case Op::twmul_conj: muls += 2; ++adds; break;
-      case Op::add: case Op::sub:
+      case Op::mulk:
+        ++muls;
+        break;
+      case Op::twmul:
+      case Op::twmul_conj:
+        muls += 2;
+        ++adds;
+        break;
+      case Op::add:
+      case Op::sub:
         ++adds;
         if (is_product(n.a)) {
           paired[n.a] = true;
@@ -193,8 +201,13 @@ Counts count_ops_vector(const Dag &d) {
           ++fmas;
         }
         break;
-      case Op::mul: throw std::logic_error("count_ops_vector: a product of two vectors");
-      case Op::zero: case Op::load: case Op::neg: case Op::times_i: break;
+      case Op::mul:
+        throw std::logic_error("count_ops_vector: a product of two vectors");
+      case Op::zero:
+      case Op::load:
+      case Op::neg:
+      case Op::times_i:
+        break;
     }
   }
   return Counts{adds - fmas, muls - fmas, fmas};
@@ -206,14 +219,28 @@ void cos_sin(long long num, long long den, long double *c, long double *s) {
   if (p < 0) p += 8 * q;
   long double cs = 1, ss = 1;
   bool swap = false;
-  if (p > 4 * q) { p = 8 * q - p; ss = -1; }
-  if (p > 2 * q) { p = 4 * q - p; cs = -1; }
-  if (p > q) { p = 2 * q - p; swap = true; }
+  if (p > 4 * q) {
+    p = 8 * q - p;
+    ss = -1;
+  }
+  if (p > 2 * q) {
+    p = 4 * q - p;
+    cs = -1;
+  }
+  if (p > q) {
+    p = 2 * q - p;
+    swap = true;
+  }
   const long double pi = 3.141592653589793238462643383279502884L;
   long double a = 2 * pi * (long double)p / (long double)(8 * q);
   long double cv = std::cos(a), sv = std::sin(a);
-  if (p == 0) { cv = 1; sv = 0; }
-  if (p == q) { cv = sv = std::sqrt(0.5L); }
+  if (p == 0) {
+    cv = 1;
+    sv = 0;
+  }
+  if (p == q) {
+    cv = sv = std::sqrt(0.5L);
+  }
   if (swap) std::swap(cv, sv);
   *c = cs * cv;
   *s = ss * sv;

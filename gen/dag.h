@@ -22,9 +22,9 @@ enum class Op { zero, load, add, sub, neg, mulk, mul, times_i, twmul, twmul_conj
 
 struct Node {
   Op op;
-  int a = -1, b = -1;   // operands
-  int arr = 0, idx = 0; // load, twmul: array and element
-  long double k = 0;    // mulk: the constant (a positive magnitude)
+  int a = -1, b = -1;    // operands
+  int arr = 0, idx = 0;  // load, twmul: array and element
+  long double k = 0;     // mulk: the constant (a positive magnitude)
 };
 
 bool is_vector_op(Op op);
@@ -88,14 +88,30 @@ std::vector<long double> evaluate(const Dag &d, F load_value) {
   for (std::size_t i = 0; i < d.nodes().size(); ++i) {
     const Node &n = d.nodes()[i];
     switch (n.op) {
-      case Op::zero: v[i] = 0; break;
-      case Op::load: v[i] = load_value(n.arr, n.idx); break;
-      case Op::add: v[i] = v[n.a] + v[n.b]; break;
-      case Op::sub: v[i] = v[n.a] - v[n.b]; break;
-      case Op::neg: v[i] = -v[n.a]; break;
-      case Op::mulk: v[i] = n.k * v[n.a]; break;
-      case Op::mul: v[i] = v[n.a] * v[n.b]; break;
-      case Op::times_i: case Op::twmul: case Op::twmul_conj:
+      case Op::zero:
+        v[i] = 0;
+        break;
+      case Op::load:
+        v[i] = load_value(n.arr, n.idx);
+        break;
+      case Op::add:
+        v[i] = v[n.a] + v[n.b];
+        break;
+      case Op::sub:
+        v[i] = v[n.a] - v[n.b];
+        break;
+      case Op::neg:
+        v[i] = -v[n.a];
+        break;
+      case Op::mulk:
+        v[i] = n.k * v[n.a];
+        break;
+      case Op::mul:
+        v[i] = v[n.a] * v[n.b];
+        break;
+      case Op::times_i:
+      case Op::twmul:
+      case Op::twmul_conj:
         throw std::logic_error("evaluate: a vector graph is evaluated through its lanes");
     }
   }
@@ -140,12 +156,8 @@ inline Cx operator*(long double k, Cx a) { return {k * a.re, k * a.im}; }
 inline Cx times_i(Cx a) { return {-a.im, a.re}; }
 inline Cx times_minus_i(Cx a) { return {a.im, -a.re}; }
 // x * conj(w) and x * w for a loaded twiddle w: 4 multiplications, 2 additions.
-inline Cx mul_conj(Cx x, Cx w) {
-  return {x.re * w.re + x.im * w.im, x.im * w.re - x.re * w.im};
-}
-inline Cx mul(Cx x, Cx w) {
-  return {x.re * w.re - x.im * w.im, x.im * w.re + x.re * w.im};
-}
+inline Cx mul_conj(Cx x, Cx w) { return {x.re * w.re + x.im * w.im, x.im * w.re - x.re * w.im}; }
+inline Cx mul(Cx x, Cx w) { return {x.re * w.re - x.im * w.im, x.im * w.re + x.re * w.im}; }
 
 // cos and sin of 2*pi*num/den, reduced to the first octant so that equal
 // magnitudes are equal bit for bit.

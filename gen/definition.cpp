@@ -23,7 +23,8 @@ struct Building {
 
 }  // namespace
 
-Definition define(const std::string &name, const Member &m, const std::function<void(Definition &)> &build) {
+Definition define(const std::string &name, const Member &m,
+                  const std::function<void(Definition &)> &build) {
   Definition d;
   d.name = name;
   d.n = m.n;
@@ -54,12 +55,15 @@ void self_check(const Definition &d) {
     if (it == d.expected.end()) throw std::runtime_error("stores a slot outside its step");
     long double err = std::fabs(v[s.node] - it->second);
     if (!(err <= 1e-15L * (scale + 1)))
-      throw std::runtime_error("result differs from the definition at slot " + std::to_string(s.idx));
+      throw std::runtime_error("result differs from the definition at slot " +
+                               std::to_string(s.idx));
   }
   if (seen.size() != d.expected.size()) throw std::runtime_error("an output is not stored");
 }
 
-Counts counted(const Definition &d) { return d.vector ? count_ops_vector(d.graph) : count_ops(d.graph); }
+Counts counted(const Definition &d) {
+  return d.vector ? count_ops_vector(d.graph) : count_ops(d.graph);
+}
 
 // ------------------------------------------------------------- no twiddle
 

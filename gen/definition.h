@@ -37,10 +37,10 @@ struct Member {
 using Slots = std::map<std::pair<int, int>, long double>;
 
 struct Definition {
-  std::string name;     // "n1_4": family and size
-  int n = 0;            // size or radix
-  Counts counts;        // what the descriptor states
-  Dag graph;            // one step
+  std::string name;  // "n1_4": family and size
+  int n = 0;         // size or radix
+  Counts counts;     // what the descriptor states
+  Dag graph;         // one step
   // A graph over complex vectors: each load, store and value is one complex
   // value (lanes re, im); the self-check reads it through split_lanes.
   bool vector = false;
@@ -56,7 +56,8 @@ struct Definition {
 
 // Builds a definition: the function runs with the graph under construction
 // as the current one, so recipes can use the value layer.
-Definition define(const std::string &name, const Member &m, const std::function<void(Definition &)> &build);
+Definition define(const std::string &name, const Member &m,
+                  const std::function<void(Definition &)> &build);
 
 // The step computes its definition: every expected slot stored once with
 // the expected value, nothing else stored, nothing unreadable loaded.

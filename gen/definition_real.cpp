@@ -18,7 +18,9 @@ const long double kPi = 3.141592653589793238462643383279502884L;
 struct Held {
   int re_end, im_begin, im_end;
   Held(int n, bool shifted)
-      : re_end(shifted ? (n - 1) / 2 : n / 2), im_begin(shifted ? 0 : 1), im_end(shifted ? n / 2 - 1 : (n - 1) / 2) {}
+      : re_end(shifted ? (n - 1) / 2 : n / 2),
+        im_begin(shifted ? 0 : 1),
+        im_end(shifted ? n / 2 - 1 : (n - 1) / 2) {}
   bool re(int k) const { return k >= 0 && k <= re_end; }
   bool im(int k) const { return k >= im_begin && k <= im_end; }
 };
@@ -53,7 +55,9 @@ Definition halfcomplex_to_real(const std::string &name, const Member &m, bool sh
     for (int k = h.im_begin; k <= h.im_end; ++k) X.im[k] = load(II, k);
     Reals y = shifted ? hc2rIII(n, X) : hc2r(n, X);
     for (int j = 0; j < n; ++j) store(O, j, y[j]);
-    d.readable = [h](int arr, int idx) { return (arr == RI && h.re(idx)) || (arr == II && h.im(idx)); };
+    d.readable = [h](int arr, int idx) {
+      return (arr == RI && h.re(idx)) || (arr == II && h.im(idx));
+    };
     d.input = [n](int arr, int idx) { return noise(arr, idx, n); };
     // the whole Hermitian spectrum of the held half
     std::vector<C> full(n);
@@ -166,13 +170,29 @@ Definition column_pair(const std::string &name, const Member &m, bool backward) 
 
 }  // namespace
 
-Definition define_r2hc(const std::string &name, const Member &m) { return real_to_halfcomplex(name, m, false); }
-Definition define_r2hcII(const std::string &name, const Member &m) { return real_to_halfcomplex(name, m, true); }
-Definition define_hc2r(const std::string &name, const Member &m) { return halfcomplex_to_real(name, m, false); }
-Definition define_hc2rIII(const std::string &name, const Member &m) { return halfcomplex_to_real(name, m, true); }
-Definition define_e01(const std::string &name, const Member &m) { return real_to_real(name, m, true); }
-Definition define_e10(const std::string &name, const Member &m) { return real_to_real(name, m, false); }
-Definition define_hf(const std::string &name, const Member &m) { return column_pair(name, m, false); }
-Definition define_hb(const std::string &name, const Member &m) { return column_pair(name, m, true); }
+Definition define_r2hc(const std::string &name, const Member &m) {
+  return real_to_halfcomplex(name, m, false);
+}
+Definition define_r2hcII(const std::string &name, const Member &m) {
+  return real_to_halfcomplex(name, m, true);
+}
+Definition define_hc2r(const std::string &name, const Member &m) {
+  return halfcomplex_to_real(name, m, false);
+}
+Definition define_hc2rIII(const std::string &name, const Member &m) {
+  return halfcomplex_to_real(name, m, true);
+}
+Definition define_e01(const std::string &name, const Member &m) {
+  return real_to_real(name, m, true);
+}
+Definition define_e10(const std::string &name, const Member &m) {
+  return real_to_real(name, m, false);
+}
+Definition define_hf(const std::string &name, const Member &m) {
+  return column_pair(name, m, false);
+}
+Definition define_hb(const std::string &name, const Member &m) {
+  return column_pair(name, m, true);
+}
 
 }  // namespace gen

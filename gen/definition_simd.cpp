@@ -26,7 +26,9 @@ V twiddled(const Direction &dir, int idx, V x) {
 C twiddled(const Direction &dir, C x, C w) { return cmul(x, dir.backward() ? w : conj(w)); }
 
 // Lanes of vector slot (arr, k): (arr, 2k) the lower, (arr, 2k + 1) the upper.
-C lanes(const Definition &d, int arr, int k) { return {d.input(arr, 2 * k), d.input(arr, 2 * k + 1)}; }
+C lanes(const Definition &d, int arr, int k) {
+  return {d.input(arr, 2 * k), d.input(arr, 2 * k + 1)};
+}
 void expect(Definition &d, int arr, int k, C v) {
   d.expected[{arr, 2 * k}] = v.re;
   d.expected[{arr, 2 * k + 1}] = v.im;
@@ -51,7 +53,9 @@ Definition direct(const std::string &name, const Member &m, const Direction &dir
 
 // The twiddle vector of power k of the step, as the self-check feeds it:
 // arbitrary pairs, since the kernels use the table's values as they are.
-C twiddle_input(const Definition &d, int k) { return {d.input(W, 2 * (k - 1)), d.input(W, 2 * k - 1)}; }
+C twiddle_input(const Definition &d, int k) {
+  return {d.input(W, 2 * (k - 1)), d.input(W, 2 * k - 1)};
+}
 
 Definition twiddle(const std::string &name, const Member &m, const Direction &dir) {
   return define(name, m, [&](Definition &d) {
@@ -71,7 +75,8 @@ Definition twiddle(const std::string &name, const Member &m, const Direction &di
     };
     d.input = [r](int a, int idx) { return noise(a, idx, r); };
     std::vector<C> v(r);
-    for (int k = 0; k < r; ++k) v[k] = k == 0 ? lanes(d, arr, 0) : twiddled(dir, lanes(d, arr, k), twiddle_input(d, k));
+    for (int k = 0; k < r; ++k)
+      v[k] = k == 0 ? lanes(d, arr, 0) : twiddled(dir, lanes(d, arr, k), twiddle_input(d, k));
     std::vector<C> want = naive_dft(v, dir.sign);
     for (int q = 0; q < r; ++q) expect(d, arr, q, want[q]);
   });
@@ -97,22 +102,31 @@ Definition square(const std::string &name, const Member &m, const Direction &dir
       std::vector<C> row(r);
       for (int k = 0; k < r; ++k) row[k] = lanes(d, arr, j * r + k);
       std::vector<C> y = naive_dft(row, dir.sign);
-      for (int q = 0; q < r; ++q) expect(d, arr, q * r + j, q == 0 ? y[0] : twiddled(dir, y[q], twiddle_input(d, q)));
+      for (int q = 0; q < r; ++q)
+        expect(d, arr, q * r + j, q == 0 ? y[0] : twiddled(dir, y[q], twiddle_input(d, q)));
     }
   });
 }
 
 }  // namespace
 
-Definition define_simd_direct_f(const std::string &name, const Member &m) { return direct(name, m, kForwardDirect); }
-Definition define_simd_direct_b(const std::string &name, const Member &m) { return direct(name, m, kBackwardDirect); }
+Definition define_simd_direct_f(const std::string &name, const Member &m) {
+  return direct(name, m, kForwardDirect);
+}
+Definition define_simd_direct_b(const std::string &name, const Member &m) {
+  return direct(name, m, kBackwardDirect);
+}
 Definition define_simd_twiddle_f(const std::string &name, const Member &m) {
   return twiddle(name, m, kForwardInPlace);
 }
 Definition define_simd_twiddle_b(const std::string &name, const Member &m) {
   return twiddle(name, m, kBackwardInPlace);
 }
-Definition define_simd_square_f(const std::string &name, const Member &m) { return square(name, m, kForwardInPlace); }
-Definition define_simd_square_b(const std::string &name, const Member &m) { return square(name, m, kBackwardInPlace); }
+Definition define_simd_square_f(const std::string &name, const Member &m) {
+  return square(name, m, kForwardInPlace);
+}
+Definition define_simd_square_b(const std::string &name, const Member &m) {
+  return square(name, m, kBackwardInPlace);
+}
 
 }  // namespace gen

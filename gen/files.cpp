@@ -13,7 +13,9 @@ namespace gen {
 namespace {
 
 std::string header_of(const std::string &folder) { return folder + "_codelets.h"; }
-std::string group_of(const TableSpec &t) { return std::string(t.folder) + (t.vector ? "_simd" : ""); }
+std::string group_of(const TableSpec &t) {
+  return std::string(t.folder) + (t.vector ? "_simd" : "");
+}
 
 std::vector<std::string> folders(const Manifest &mf) {
   std::vector<std::string> f;
@@ -62,8 +64,10 @@ std::string member_declarations(const Row &r) {
 std::string declarations(const Manifest &mf, const std::string &folder) {
   std::string guard = "VREK_GENERATED_" + folder + "_CODELETS_H";
   for (char &c : guard) c = char(std::toupper((unsigned char)c));
-  std::string s = "// The generated codelets: kernels, descriptors and registration functions.\n#ifndef " + guard +
-                  "\n#define " + guard + "\n\n#include \"" + folder + "/codelet.h\"\n\nnamespace VREK_NS {\n\n";
+  std::string s =
+      "// The generated codelets: kernels, descriptors and registration functions.\n#ifndef " +
+      guard + "\n#define " + guard + "\n\n#include \"" + folder +
+      "/codelet.h\"\n\nnamespace VREK_NS {\n\n";
   std::string vector;
   for (const Row &r : mf.rows) {
     if (table_of(mf, r).folder != folder) continue;
@@ -84,10 +88,12 @@ std::string table_source(const Manifest &mf, const std::string &group) {
     s += std::string("extern const solver_table_entry ") + t.name + "[] = {\n";
     for (const Row &r : mf.rows)
       if (r.table == std::string(t.name) && r.registered)
-        for (const Member &m : r.members) s += "    VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_" + member_name(r, m) + ")),\n";
+        for (const Member &m : r.members)
+          s += "    VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_" + member_name(r, m) + ")),\n";
     s += "    VREK_SOLVER_TABLE_END,\n};\n\n";
   }
-  return "#include \"" + header_of(folder) + "\"\n\nnamespace VREK_NS {\n\n" + s + "}  // namespace VREK_NS\n";
+  return "#include \"" + header_of(folder) + "\"\n\nnamespace VREK_NS {\n\n" + s +
+         "}  // namespace VREK_NS\n";
 }
 
 std::string table_declarations(const Manifest &mf) {
@@ -110,7 +116,8 @@ std::string isa_declarations() {
       "// VREK_ISA to one of the VREK_ISA_* macros; simd/simd.h includes this.\n"
       "#ifndef VREK_GENERATED_SIMD_ISA_H\n#define VREK_GENERATED_SIMD_ISA_H\n\n";
   const std::vector<VectorIsa> &all = vector_isas();
-  for (std::size_t i = 0; i < all.size(); ++i) s += "#define " + isa_macro(all[i]) + " " + std::to_string(i + 1) + "\n";
+  for (std::size_t i = 0; i < all.size(); ++i)
+    s += "#define " + isa_macro(all[i]) + " " + std::to_string(i + 1) + "\n";
   s += "\n";
   for (std::size_t i = 0; i < all.size(); ++i) {
     const VectorIsa &isa = all[i];
@@ -140,7 +147,8 @@ std::vector<Output> outputs(const Manifest &mf) {
   for (const Row &r : mf.rows)
     for (const Target *t : targets_of(r)) {
       std::string suffix = t == &scalar_target() ? "" : std::string("_") + t->name();
-      all.push_back({std::string(table_of(mf, r).folder) + "_" + r.family + suffix + ".cpp", t->name(),
+      all.push_back({std::string(table_of(mf, r).folder) + "_" + r.family + suffix + ".cpp",
+                     t->name(),
                      {std::string("--target=") + t->name(), std::string("--family=") + r.family}});
     }
   for (const std::string &folder : folders(mf)) {
@@ -152,7 +160,9 @@ std::vector<Output> outputs(const Manifest &mf) {
       for (const std::string &g : groups) known = known || g == group_of(t);
       if (known) continue;
       groups.push_back(group_of(t));
-      all.push_back({group_of(t) + "_codelet_tables.cpp", t.vector ? "vector" : "scalar", {"--tables=" + group_of(t)}});
+      all.push_back({group_of(t) + "_codelet_tables.cpp",
+                     t.vector ? "vector" : "scalar",
+                     {"--tables=" + group_of(t)}});
     }
   }
   all.push_back({"codelet_tables.h", "header", {"--table-declarations"}});
@@ -163,7 +173,8 @@ std::vector<Output> outputs(const Manifest &mf) {
 const Output &find_output(const std::vector<Output> &all, const std::vector<std::string> &args) {
   for (const Output &o : all)
     if (o.args == args) return o;
-  throw std::runtime_error("no file is made by the arguments \"" + joined(args) + "\" (--list names them)");
+  throw std::runtime_error("no file is made by the arguments \"" + joined(args) +
+                           "\" (--list names them)");
 }
 
 std::string render(const Manifest &mf, const Output &o, const std::string &file) {

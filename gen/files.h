@@ -15,7 +15,7 @@
 namespace gen {
 
 struct Output {
-  std::string file;               // "dft_n1.cpp"
+  std::string file;  // "dft_n1.cpp"
   // Where the build compiles it: "scalar" (every build), "vector" (every
   // vector build), the name of a vector instruction set (that build only),
   // "header".

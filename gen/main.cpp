@@ -24,7 +24,8 @@
 namespace gen {
 namespace {
 
-const char *kUsage = "usage: vrek-gen --list | --targets | --counts | --outdir DIR | ARGUMENTS -o PATH";
+const char *kUsage =
+    "usage: vrek-gen --list | --targets | --counts | --outdir DIR | ARGUMENTS -o PATH";
 
 void write_if_changed(const std::string &path, const std::string &text) {
   {
@@ -53,9 +54,9 @@ void print_counts() {
       Definition d = r.kind.define(nm, m);
       if (r.kind.passes) r.kind.passes(d);
       Counts c = counted(d);
-      std::printf("%-8s counted %4d/%4d (%d/%d/%d)  table %4d/%4d (%d/%d/%d)%s\n", nm.c_str(), c.additions(),
-                  c.multiplications(), c.add, c.mul, c.fma, m.add + m.fma, m.mul + m.fma, m.add, m.mul, m.fma,
-                  count_waivers().count(nm) ? "  waived" : "");
+      std::printf("%-8s counted %4d/%4d (%d/%d/%d)  table %4d/%4d (%d/%d/%d)%s\n", nm.c_str(),
+                  c.additions(), c.multiplications(), c.add, c.mul, c.fma, m.add + m.fma,
+                  m.mul + m.fma, m.add, m.mul, m.fma, count_waivers().count(nm) ? "  waived" : "");
     }
 }
 
@@ -89,7 +90,8 @@ int run(const std::vector<std::string> &argv) {
     // render everything before writing anything
     std::vector<std::string> texts;
     for (const Output &o : all) texts.push_back(render(mf, o, o.file));
-    for (std::size_t i = 0; i < all.size(); ++i) write_if_changed(outdir + "/" + all[i].file, texts[i]);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      write_if_changed(outdir + "/" + all[i].file, texts[i]);
     return 0;
   }
   if (out.empty() || !outdir.empty()) throw std::runtime_error(kUsage);

@@ -12,6 +12,8 @@ namespace gen {
 
 namespace {
 
+// The kinds and the rows are tables, one entry a line: laid out by hand.
+// clang-format off
 // ------------------------------------------------------------------ kinds
 
 // No-twiddle complex: n1 and m1.
@@ -205,9 +207,13 @@ const std::map<std::string, std::string> &count_waivers() {
   return w;
 }
 
+// clang-format on
+
 // ------------------------------------------------------------------ rules
 
-std::string member_name(const Row &r, const Member &m) { return std::string(r.family) + "_" + std::to_string(m.n); }
+std::string member_name(const Row &r, const Member &m) {
+  return std::string(r.family) + "_" + std::to_string(m.n);
+}
 
 const TableSpec &table_of(const Manifest &mf, const Row &r) {
   for (const TableSpec &t : mf.tables)
@@ -223,7 +229,8 @@ std::vector<const Target *> targets_of(const Row &r) {
 void validate(const Manifest &mf) {
   std::set<std::string> families, members, names;
   for (const TableSpec &t : mf.tables)
-    if (!names.insert(t.name).second) throw std::runtime_error(std::string("table ") + t.name + " named twice");
+    if (!names.insert(t.name).second)
+      throw std::runtime_error(std::string("table ") + t.name + " named twice");
   for (const Row &r : mf.rows) {
     const std::string fam = r.family;
     if (!families.insert(fam).second) throw std::runtime_error("family " + fam + " named twice");
@@ -233,9 +240,12 @@ void validate(const Manifest &mf) {
       if (std::string(t.name) == r.table) table = &t;
     if (!table) throw std::runtime_error(fam + ": no codelet table " + r.table);
     if (table->vector != (r.targets == Targets::simd))
-      throw std::runtime_error(fam + ": " + (table->vector ? "a scalar family in the vector table " : "a vector family in the scalar table ") +
+      throw std::runtime_error(fam + ": " +
+                               (table->vector ? "a scalar family in the vector table "
+                                              : "a vector family in the scalar table ") +
                                r.table);
-    if (!r.kind.define || !r.kind.binding.iface || !r.kind.binding.registrar || !r.kind.binding.traits)
+    if (!r.kind.define || !r.kind.binding.iface || !r.kind.binding.registrar ||
+        !r.kind.binding.traits)
       throw std::runtime_error(fam + ": an incomplete kind");
     for (const Member &m : r.members)
       if (!members.insert(member_name(r, m)).second)
@@ -253,13 +263,14 @@ Definition checked_definition(const Row &r, const Member &m) {
     const Counts &t = d.counts;
     if (!count_waivers().count(nm)) {
       if (c.additions() != t.additions() || c.multiplications() != t.multiplications())
-        throw std::runtime_error("counted " + std::to_string(c.additions()) + " additions and " +
-                                 std::to_string(c.multiplications()) + " multiplications, the descriptor says " +
-                                 std::to_string(t.additions()) + " and " + std::to_string(t.multiplications()));
+        throw std::runtime_error(
+            "counted " + std::to_string(c.additions()) + " additions and " +
+            std::to_string(c.multiplications()) + " multiplications, the descriptor says " +
+            std::to_string(t.additions()) + " and " + std::to_string(t.multiplications()));
       // the same totals, paired as the descriptor pairs them
       if (c.fma != t.fma)
-        throw std::runtime_error("counted " + std::to_string(c.fma) + " fused pairs, the descriptor says " +
-                                 std::to_string(t.fma));
+        throw std::runtime_error("counted " + std::to_string(c.fma) +
+                                 " fused pairs, the descriptor says " + std::to_string(t.fma));
     }
     return d;
   } catch (const std::exception &e) {

@@ -31,10 +31,10 @@ struct Kind {
 enum class Targets { scalar, simd };
 
 struct Row {
-  const char *family;            // "n1"; members are named family_size
+  const char *family;  // "n1"; members are named family_size
   const Kind &kind;
-  std::vector<Member> members;   // in table order
-  const char *table;             // the codelet table the members join
+  std::vector<Member> members;  // in table order
+  const char *table;            // the codelet table the members join
   Targets targets;
   // Whether the members join their table.  A family whose registration
   // function has no solvers yet is written (kernels and descriptors) and

@@ -12,21 +12,32 @@ namespace {
 // Rebuilds node id of g into out, its operands already mapped.
 int replay(Dag &out, const Node &n, const std::vector<int> &map) {
   switch (n.op) {
-    case Op::zero: return 0;
-    case Op::load: return out.load(n.arr, n.idx);
-    case Op::add: return out.add(map[n.a], map[n.b]);
-    case Op::sub: return out.sub(map[n.a], map[n.b]);
-    case Op::neg: return out.neg(map[n.a]);
-    case Op::mulk: return out.mulk(n.k, map[n.a]);
-    case Op::mul: return out.mul(map[n.a], map[n.b]);
-    case Op::times_i: return out.times_i(map[n.a]);
-    case Op::twmul: return out.twmul(n.arr, n.idx, map[n.a], false);
-    case Op::twmul_conj: return out.twmul(n.arr, n.idx, map[n.a], true);
+    case Op::zero:
+      return 0;
+    case Op::load:
+      return out.load(n.arr, n.idx);
+    case Op::add:
+      return out.add(map[n.a], map[n.b]);
+    case Op::sub:
+      return out.sub(map[n.a], map[n.b]);
+    case Op::neg:
+      return out.neg(map[n.a]);
+    case Op::mulk:
+      return out.mulk(n.k, map[n.a]);
+    case Op::mul:
+      return out.mul(map[n.a], map[n.b]);
+    case Op::times_i:
+      return out.times_i(map[n.a]);
+    case Op::twmul:
+      return out.twmul(n.arr, n.idx, map[n.a], false);
+    case Op::twmul_conj:
+      return out.twmul(n.arr, n.idx, map[n.a], true);
   }
   throw std::logic_error("replay: unknown operation");
 }
 
-Dag rebuild(const Dag &g, const InputRule *inputs, const OutputRule *stored, const std::vector<bool> *keep) {
+Dag rebuild(const Dag &g, const InputRule *inputs, const OutputRule *stored,
+            const std::vector<bool> *keep) {
   Dag out;
   std::vector<int> map(g.nodes().size(), 0);
   for (std::size_t i = 1; i < g.nodes().size(); ++i) {
@@ -35,8 +46,12 @@ Dag rebuild(const Dag &g, const InputRule *inputs, const OutputRule *stored, con
     if (n.op == Op::load && inputs) {
       Input in = (*inputs)(n.arr, n.idx);
       switch (in.what) {
-        case Input::load: map[i] = out.load(n.arr, n.idx); break;
-        case Input::zero: map[i] = 0; break;
+        case Input::load:
+          map[i] = out.load(n.arr, n.idx);
+          break;
+        case Input::zero:
+          map[i] = 0;
+          break;
         case Input::alias: {
           int v = out.load(in.arr, in.idx);
           map[i] = in.negated ? out.neg(v) : v;
@@ -110,7 +125,8 @@ Dag split_lanes(const Dag &v) {
   for (std::size_t i = 1; i < count; ++i) {
     const Node &n = v.nodes()[i];
     switch (n.op) {
-      case Op::zero: break;
+      case Op::zero:
+        break;
       case Op::load:
         re[i] = out.load(n.arr, 2 * n.idx);
         im[i] = out.load(n.arr, 2 * n.idx + 1);
@@ -135,7 +151,8 @@ Dag split_lanes(const Dag &v) {
         re[i] = out.neg(im[n.a]);
         im[i] = re[n.a];
         break;
-      case Op::twmul: case Op::twmul_conj: {
+      case Op::twmul:
+      case Op::twmul_conj: {
         int c = out.load(n.arr, 2 * n.idx), s = out.load(n.arr, 2 * n.idx + 1);
         int cr = out.mul(c, re[n.a]), si = out.mul(s, im[n.a]);
         int ci = out.mul(c, im[n.a]), sr = out.mul(s, re[n.a]);
@@ -144,7 +161,8 @@ Dag split_lanes(const Dag &v) {
         im[i] = conj ? out.sub(ci, sr) : out.add(ci, sr);
         break;
       }
-      case Op::mul: throw std::logic_error("split_lanes: a product of two vectors");
+      case Op::mul:
+        throw std::logic_error("split_lanes: a product of two vectors");
     }
   }
   for (const Store &s : v.stores()) {
@@ -166,16 +184,32 @@ std::vector<Step> schedule(const Dag &d, Eager eager) {
   for (std::size_t i = 0; i < count; ++i) {
     const Node &n = nodes[i];
     switch (n.op) {
-      case Op::load: on_demand[i] = true; loads_left += live[i] ? 1 : 0; break;
-      case Op::mul: case Op::twmul: case Op::twmul_conj: on_demand[i] = true; break;
-      case Op::add: case Op::sub: on_demand[i] = product(n.a) && product(n.b); break;
-      case Op::neg: on_demand[i] = product(n.a); break;
-      case Op::zero: case Op::mulk: case Op::times_i: break;
+      case Op::load:
+        on_demand[i] = true;
+        loads_left += live[i] ? 1 : 0;
+        break;
+      case Op::mul:
+      case Op::twmul:
+      case Op::twmul_conj:
+        on_demand[i] = true;
+        break;
+      case Op::add:
+      case Op::sub:
+        on_demand[i] = product(n.a) && product(n.b);
+        break;
+      case Op::neg:
+        on_demand[i] = product(n.a);
+        break;
+      case Op::zero:
+      case Op::mulk:
+      case Op::times_i:
+        break;
     }
   }
 
   std::vector<std::vector<int>> stores_of(count);
-  for (std::size_t s = 0; s < d.stores().size(); ++s) stores_of[d.stores()[s].node].push_back(int(s));
+  for (std::size_t s = 0; s < d.stores().size(); ++s)
+    stores_of[d.stores()[s].node].push_back(int(s));
 
   std::vector<Step> steps;
   std::vector<bool> done(count, false);
@@ -198,7 +232,8 @@ std::vector<Step> schedule(const Dag &d, Eager eager) {
   }
   auto combined_products = [&](int id) {
     const Node &n = nodes[id];
-    return (n.op == Op::add || n.op == Op::sub) && nodes[n.a].op == Op::mul && nodes[n.b].op == Op::mul;
+    return (n.op == Op::add || n.op == Op::sub) && nodes[n.a].op == Op::mul &&
+           nodes[n.b].op == Op::mul;
   };
   auto factors = [&](int id) {
     const Node &n = nodes[id];
@@ -227,13 +262,15 @@ std::vector<Step> schedule(const Dag &d, Eager eager) {
       // A value whose remaining users can all go out now dies here.
       auto ready = [&](int w) {
         const Node &x = nodes[w];
-        return (x.a < 0 || done[x.a] || nodes[x.a].op == Op::zero) && (x.b < 0 || done[x.b] || nodes[x.b].op == Op::zero);
+        return (x.a < 0 || done[x.a] || nodes[x.a].op == Op::zero) &&
+               (x.b < 0 || done[x.b] || nodes[x.b].op == Op::zero);
       };
       // the last pass of a vector step: times i and what it feeds
       auto last_pass = [&](int w) {
         const Node &x = nodes[w];
-        return x.op == Op::times_i || ((x.op == Op::add || x.op == Op::sub) &&
-                                       (nodes[x.a].op == Op::times_i || nodes[x.b].op == Op::times_i));
+        return x.op == Op::times_i ||
+               ((x.op == Op::add || x.op == Op::sub) &&
+                (nodes[x.a].op == Op::times_i || nodes[x.b].op == Op::times_i));
       };
       // twiddle products of computed values (square steps) wait for their use
       auto twiddles_result = [&](int w) {
@@ -245,7 +282,8 @@ std::vector<Step> schedule(const Dag &d, Eager eager) {
         std::vector<int> rest;
         for (int w : users[v])
           if (!done[w]) {
-            if (!ready(w) || twiddles_result(w) || (eager == Eager::last_pass && !last_pass(w))) return;
+            if (!ready(w) || twiddles_result(w) || (eager == Eager::last_pass && !last_pass(w)))
+              return;
             if (!active[w]) rest.push_back(w);
           }
         for (int w : rest) self(self, w);
@@ -263,7 +301,8 @@ std::vector<Step> schedule(const Dag &d, Eager eager) {
       for (int u : users[factor])
         if (on_demand[u] && !done[u] && nodes[u].op == Op::mul)
           for (int q : users[u])
-            if (on_demand[q] && !done[q] && combined_products(q) && factors(q) == mine) self(self, q);
+            if (on_demand[q] && !done[q] && combined_products(q) && factors(q) == mine)
+              self(self, q);
   };
   for (std::size_t i = 0; i < count; ++i)
     if (live[i] && !on_demand[i]) emit(emit, int(i));

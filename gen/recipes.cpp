@@ -160,7 +160,9 @@ Cxs rader13(const Cxs &x) {
 }
 
 // Complex value times a constant complex value: 4 products, 2 additions.
-Cx times_const(V re, V im, long double kr, long double ki) { return {kr * re - ki * im, ki * re + kr * im}; }
+Cx times_const(V re, V im, long double kr, long double ki) {
+  return {kr * re - ki * im, ki * re + kr * im};
+}
 
 }  // namespace
 
@@ -310,9 +312,14 @@ Cx rotate(Cx z, int m, int n, int sign) {
 Cxs dft(int n, const Cxs &x, int sign) {
   if (int(x.size()) != n) throw std::logic_error("dft: size mismatch");
   switch (n) {
-    case 1: return x;
-    case 2: return butterfly(x);
-    case 3: case 7: case 11: return symmetric(x, sign);
+    case 1:
+      return x;
+    case 2:
+      return butterfly(x);
+    case 3:
+    case 7:
+    case 11:
+      return symmetric(x, sign);
     case 13: {
       if (sign < 0) return rader13(x);
       // exponent +1: the forward transform with real and imaginary parts exchanged
@@ -322,14 +329,26 @@ Cxs dft(int n, const Cxs &x, int sign) {
       for (Cx &c : y) c = {c.im, c.re};
       return y;
     }
-    case 5: return five(x, sign);
-    case 4: case 8: case 16: case 32: case 64: return split_radix(x, sign);
-    case 6: return prime_factor(x, 2, 3, sign);
-    case 10: return prime_factor(x, 2, 5, sign);
-    case 12: return prime_factor(x, 3, 4, sign);
-    case 14: return prime_factor(x, 2, 7, sign);
-    case 15: return prime_factor(x, 3, 5, sign);
-    case 9: return three_by_three(x, sign);
+    case 5:
+      return five(x, sign);
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+    case 64:
+      return split_radix(x, sign);
+    case 6:
+      return prime_factor(x, 2, 3, sign);
+    case 10:
+      return prime_factor(x, 2, 5, sign);
+    case 12:
+      return prime_factor(x, 3, 4, sign);
+    case 14:
+      return prime_factor(x, 2, 7, sign);
+    case 15:
+      return prime_factor(x, 3, 5, sign);
+    case 9:
+      return three_by_three(x, sign);
   }
   throw std::logic_error("dft: no recipe for size " + std::to_string(n));
 }

@@ -650,20 +650,24 @@ Reals hc2r_13(const Cxs &X) {
   V p = r(5) + (r(2) + r(6)), q = r(1) + (r(3) + r(4)), s = p + q;
   O[0] = r(0) + 2.0L * s;
   V h = r(0) - c1 * s;
-  V x = (r(2) - r(6)) + (r(3) - r(4)), d = r(5) - 0.5L * (r(2) + r(6)), e = r(1) - 0.5L * (r(3) + r(4));
+  V x = (r(2) - r(6)) + (r(3) - r(4)), d = r(5) - 0.5L * (r(2) + r(6)),
+    e = r(1) - 0.5L * (r(3) + r(4));
   V t = c2 * x + c3 * (d + e), u = h + 2.0L * t;
-  V y = c4 * (q - p), f = (r(3) - r(4)) - (r(2) - r(6)), v = c5 * (e - d) - c6 * f, w = y + 2.0L * v;
+  V y = c4 * (q - p), f = (r(3) - r(4)) - (r(2) - r(6)), v = c5 * (e - d) - c6 * f,
+    w = y + 2.0L * v;
   V sa = i(1) + (i(3) - i(4)), sb = i(5) + (i(6) + i(2)), g = c7 * sa - c8 * sb;
   V a = 2.0L * i(1) - (i(3) - i(4)), z = S3 * (i(6) - i(2)), cc = (i(6) + i(2)) - 2.0L * i(5);
   V b = S3 * (i(3) + i(4));
-  V ea = c9 * (a + z) - c10 * (cc - b), fa = c11 * (b + cc) - c12 * (a - z), ga = g + 2.0L * (ea + fa);
+  V ea = c9 * (a + z) - c10 * (cc - b), fa = c11 * (b + cc) - c12 * (a - z),
+    ga = g + 2.0L * (ea + fa);
   O[5] = (u - w) - ga;
   O[8] = (u - w) + ga;
   V ha = c10 * (a + z) + c9 * (cc - b), hb = c11 * (a - z) + c12 * (b + cc), hs = c8 * sa + c7 * sb;
   V ia = 2.0L * (ha - hb) - hs;
   O[12] = (u + w) - ia;
   O[1] = (u + w) + ia;
-  V ja = (h - t) - (y - v), ka = S3 * (ha + hb), f2 = c13 * (e - d) + c14 * f, x2 = c15 * x - c16 * (d + e);
+  V ja = (h - t) - (y - v), ka = S3 * (ha + hb), f2 = c13 * (e - d) + c14 * f,
+    x2 = c15 * x - c16 * (d + e);
   V g2 = g - (ea + fa), la = (f2 - x2) - g2;
   O[7] = (ja - ka) - la;
   O[2] = (ja - ka) + la;
@@ -767,14 +771,23 @@ Reals hc2r_halves(int n, const Cxs &X) {
 
 Reals hc2r_net(int n, const Cxs &X) {
   switch (n) {
-    case 2: return {X[0].re + X[1].re, X[0].re - X[1].re};
-    case 3: return hc2r_3(X);
-    case 5: return hc2r_5(X, false);
-    case 7: case 11: return hc2r_odd(n, X, 0);
-    case 9: return hc2r_9(X);
-    case 12: return hc2r_12(X);
-    case 13: return hc2r_13(X);
-    case 15: return hc2r_15(X);
+    case 2:
+      return {X[0].re + X[1].re, X[0].re - X[1].re};
+    case 3:
+      return hc2r_3(X);
+    case 5:
+      return hc2r_5(X, false);
+    case 7:
+    case 11:
+      return hc2r_odd(n, X, 0);
+    case 9:
+      return hc2r_9(X);
+    case 12:
+      return hc2r_12(X);
+    case 13:
+      return hc2r_13(X);
+    case 15:
+      return hc2r_15(X);
   }
   if (n % 2 == 0) return hc2r_halves(n, X);
   throw std::logic_error("hc2r: no recipe for size " + std::to_string(n));
@@ -896,11 +909,19 @@ Reals hc2rIII_12(const Cxs &X) {
 Reals hc2rIII_net(int n, const Cxs &X, bool member) {
   if (power_of_two(n)) return hc2rIII_pow2(n, X);
   switch (n) {
-    case 3: case 5: case 9: return by_plain(n, X, [n](const Cxs &Y) { return hc2r_net(n, Y); });
-    case 7: return by_plain(n, X, [member](const Cxs &Y) { return hc2r_odd(7, Y, member ? 3u : 0u); });
-    case 15: return by_plain(n, X, hc2r_15_fives_first);
-    case 6: case 10: return hc2rIII_halves(n, X);
-    case 12: return hc2rIII_12(X);
+    case 3:
+    case 5:
+    case 9:
+      return by_plain(n, X, [n](const Cxs &Y) { return hc2r_net(n, Y); });
+    case 7:
+      return by_plain(n, X, [member](const Cxs &Y) { return hc2r_odd(7, Y, member ? 3u : 0u); });
+    case 15:
+      return by_plain(n, X, hc2r_15_fives_first);
+    case 6:
+    case 10:
+      return hc2rIII_halves(n, X);
+    case 12:
+      return hc2rIII_12(X);
   }
   throw std::logic_error("hc2rIII: no recipe for size " + std::to_string(n));
 }
@@ -911,12 +932,23 @@ HalfSpectrum r2hc(const Reals &x) {
   const int n = int(x.size());
   if (power_of_two(n)) return conjugate_pair(x);
   switch (n) {
-    case 3: case 5: case 7: case 11: return odd_prime(x);
-    case 6: case 10: case 14: return halves(x);
-    case 9: return nine(x);
-    case 12: return twelve(x);
-    case 13: return r2hc_13(x);
-    case 15: return fifteen(x);
+    case 3:
+    case 5:
+    case 7:
+    case 11:
+      return odd_prime(x);
+    case 6:
+    case 10:
+    case 14:
+      return halves(x);
+    case 9:
+      return nine(x);
+    case 12:
+      return twelve(x);
+    case 13:
+      return r2hc_13(x);
+    case 15:
+      return fifteen(x);
   }
   throw std::logic_error("r2hc: no recipe for size " + std::to_string(n));
 }
@@ -931,12 +963,20 @@ HalfSpectrum r2hcII(const Reals &x) {
   }
   if (power_of_two(n)) return shifted_pow2(x);
   switch (n) {
-    case 3: case 5: case 7: return shifted_odd(x);
-    case 6: return shifted_six(x);
-    case 10: return shifted_halves(x);
-    case 9: return shifted_nine(x);
-    case 12: return shifted_twelve(x);
-    case 15: return shifted_fifteen(x);
+    case 3:
+    case 5:
+    case 7:
+      return shifted_odd(x);
+    case 6:
+      return shifted_six(x);
+    case 10:
+      return shifted_halves(x);
+    case 9:
+      return shifted_nine(x);
+    case 12:
+      return shifted_twelve(x);
+    case 15:
+      return shifted_fifteen(x);
   }
   throw std::logic_error("r2hcII: no recipe for size " + std::to_string(n));
 }
@@ -946,8 +986,10 @@ Reals hc2r(int n, const HalfSpectrum &X) { return hc2r_net(n, plain_full(n, X));
 Reals hc2rIII(int n, const HalfSpectrum &X) { return hc2rIII_net(n, shifted_full(n, X), true); }
 
 Reals e10_8(const Reals &x) {
-  const long double A1 = 2 * cosine(1, 32), B1 = 2 * sine(1, 32), A3 = 2 * cosine(3, 32), B3 = 2 * sine(3, 32);
-  const long double A2 = 2 * cosine(1, 16), B2 = 2 * sine(1, 16), Q = std::sqrt(2.0L), R = kSqrtHalf;
+  const long double A1 = 2 * cosine(1, 32), B1 = 2 * sine(1, 32), A3 = 2 * cosine(3, 32),
+                    B3 = 2 * sine(3, 32);
+  const long double A2 = 2 * cosine(1, 16), B2 = 2 * sine(1, 16), Q = std::sqrt(2.0L),
+                    R = kSqrtHalf;
   V s0 = x[0] + x[7], a0 = x[0] - x[7], s1 = x[1] + x[6], a1 = x[1] - x[6];
   V s2 = x[2] + x[5], a2 = x[2] - x[5], s3 = x[4] + x[3], a3 = x[4] - x[3];
   Reals Y(8);
@@ -968,8 +1010,10 @@ Reals e10_8(const Reals &x) {
 }
 
 Reals e01_8(const Reals &x) {
-  const long double A1 = 2 * cosine(1, 32), B1 = 2 * sine(1, 32), A3 = 2 * cosine(3, 32), B3 = 2 * sine(3, 32);
-  const long double A2 = 2 * cosine(1, 16), B2 = 2 * sine(1, 16), Q = std::sqrt(2.0L), R = kSqrtHalf;
+  const long double A1 = 2 * cosine(1, 32), B1 = 2 * sine(1, 32), A3 = 2 * cosine(3, 32),
+                    B3 = 2 * sine(3, 32);
+  const long double A2 = 2 * cosine(1, 16), B2 = 2 * sine(1, 16), Q = std::sqrt(2.0L),
+                    R = kSqrtHalf;
   V u = A2 * x[2] + B2 * x[6], w = B2 * x[2] - A2 * x[6], q4 = Q * x[4];
   V m0 = x[0] + q4, m1 = x[0] - q4;
   V p = R * (x[5] + x[3]), q = R * (x[5] - x[3]);

@@ -16,7 +16,8 @@ C conj(C a) { return {a.re, -a.im}; }
 C expi(long double t) { return {std::cos(t), std::sin(t)}; }
 
 long double noise(int arr, int idx, int salt) {
-  std::uint64_t x = std::uint64_t(arr) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(idx + 1) * 0xBF58476D1CE4E5B9ull ^
+  std::uint64_t x = std::uint64_t(arr) * 0x9E3779B97F4A7C15ull ^
+                    std::uint64_t(idx + 1) * 0xBF58476D1CE4E5B9ull ^
                     std::uint64_t(salt) * 0x94D049BB133111EBull;
   x ^= x >> 31;
   x *= 0xD6E8FEB86659FD93ull;
@@ -48,7 +49,8 @@ std::vector<C> naive_r2hc(const std::vector<long double> &x, bool shifted) {
   std::vector<C> out(n);
   for (int k = 0; k < n; ++k)
     for (int j = 0; j < n; ++j) {
-      C w = shifted ? shifted_root(j, k, n, -1) : expi(-2 * kPi * (long double)((long long)j * k % n) / n);
+      C w = shifted ? shifted_root(j, k, n, -1)
+                    : expi(-2 * kPi * (long double)((long long)j * k % n) / n);
       out[k].re += x[j] * w.re;
       out[k].im += x[j] * w.im;
     }
@@ -60,7 +62,8 @@ std::vector<long double> naive_hc2r(const std::vector<C> &X, bool shifted) {
   std::vector<long double> out(n);
   for (int j = 0; j < n; ++j)
     for (int k = 0; k < n; ++k) {
-      C w = shifted ? shifted_root(j, k, n, +1) : expi(2 * kPi * (long double)((long long)j * k % n) / n);
+      C w = shifted ? shifted_root(j, k, n, +1)
+                    : expi(2 * kPi * (long double)((long long)j * k % n) / n);
       out[j] += cmul(X[k], w).re;
     }
   return out;

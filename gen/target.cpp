@@ -9,6 +9,8 @@ namespace gen {
 
 // ------------------------------------------------------------- interfaces
 
+// The conventions are tables, laid out by hand.
+// clang-format off
 const Interface dft_direct_interface = {
     "dft_direct_codelet", "dft_direct_desc", "void",
     {{"const real *", "ri"}, {"const real *", "ii"}, {"real *", "ro"}, {"real *", "io"}, {"const int *", "is"},
@@ -71,11 +73,13 @@ const Interface r2r_direct_interface = {
     {{I, "I", "is", "", false, "ivs"}, {O, "O", "os", "", false, "ovs"}},
     {"", "v", 1, {{"I", "ivs"}, {"O", "ovs"}}, false},
     4, false, true};
+// clang-format on
 
 const std::vector<const Interface *> &interfaces() {
   static const std::vector<const Interface *> all = {
-      &dft_direct_interface,  &dft_direct_n2_interface, &dft_twiddle_interface, &dft_ditf_interface,
-      &rdft_twiddle_interface, &r2hc_direct_interface,  &hc2r_direct_interface, &r2r_direct_interface};
+      &dft_direct_interface,  &dft_direct_n2_interface, &dft_twiddle_interface,
+      &dft_ditf_interface,    &rdft_twiddle_interface,  &r2hc_direct_interface,
+      &hc2r_direct_interface, &r2r_direct_interface};
   return all;
 }
 
@@ -85,7 +89,8 @@ namespace {
 bool mentions(const std::string &text, const std::string &name) {
   auto word = [](char c) { return std::isalnum((unsigned char)c) || c == '_'; };
   for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-    bool before = at > 0 && word(text[at - 1]), after = at + name.size() < text.size() && word(text[at + name.size()]);
+    bool before = at > 0 && word(text[at - 1]),
+         after = at + name.size() < text.size() && word(text[at + name.size()]);
     if (!before && !after) return true;
   }
   return false;
@@ -116,7 +121,9 @@ std::string signature(const Interface &f, const std::string &name) {
   return declarator(f.returns, name) + parameters(f);
 }
 
-std::string pointer_type(const Interface &f) { return declarator(f.returns, "(*)") + parameters(f); }
+std::string pointer_type(const Interface &f) {
+  return declarator(f.returns, "(*)") + parameters(f);
+}
 
 Address address(const Interface &f, int arr, int idx, int n) {
   for (const ArrayUse &u : f.arrays) {
@@ -158,7 +165,8 @@ namespace {
 
 std::string terms_text(const Address &a, const char *plus) {
   std::string s;
-  for (const auto &t : a.terms) s += (s.empty() ? "" : plus) + t.first + "[" + std::to_string(t.second) + "]";
+  for (const auto &t : a.terms)
+    s += (s.empty() ? "" : plus) + t.first + "[" + std::to_string(t.second) + "]";
   return s;
 }
 
@@ -198,15 +206,18 @@ std::string Target::loop_head(const Interface &f, const Definition &d) const {
   const Loop &l = f.loop;
   const int step = l.step * lanes();
   std::string s = std::string("  for (") + l.init + "; " + l.count + " > 0; ";
-  s += step == 1 ? std::string("--") + l.count : std::string(l.count) + " -= " + std::to_string(step);
+  s += step == 1 ? std::string("--") + l.count
+                 : std::string(l.count) + " -= " + std::to_string(step);
   for (const Advance &a : l.advance)
-    s += std::string(", ") + a.pointer + (a.back ? " -= " : " += ") + (lanes() == 1 ? "" : std::to_string(lanes()) + " * ") +
-         a.by;
+    s += std::string(", ") + a.pointer + (a.back ? " -= " : " += ") +
+         (lanes() == 1 ? "" : std::to_string(lanes()) + " * ") + a.by;
   if (l.twiddles) s += ", W += " + std::to_string(twiddle_length(d));
   return s + ") {\n";
 }
 
-std::string Target::loop_tail(const Interface &f) const { return f.loop.twiddles ? "  }\n  return W;\n" : "  }\n"; }
+std::string Target::loop_tail(const Interface &f) const {
+  return f.loop.twiddles ? "  }\n  return W;\n" : "  }\n";
+}
 
 std::vector<long double> Target::constants(const Definition &d, const std::vector<Step> &steps) {
   std::vector<long double> ks;
@@ -229,7 +240,8 @@ std::string Target::body(const Binding &b, const Definition &d, const std::vecto
   for (const Step &s : steps) {
     if (s.kind == Step::store) {
       const Store &st = g.stores()[s.id];
-      o += indent + store(address(f, st.arr, st.idx, d.n), st.node == 0 ? "0" : temp(st.node)) + ";\n";
+      o += indent + store(address(f, st.arr, st.idx, d.n), st.node == 0 ? "0" : temp(st.node)) +
+           ";\n";
       continue;
     }
     const Node &n = g.node(s.id);
@@ -248,11 +260,13 @@ std::string Target::body(const Binding &b, const Definition &d, const std::vecto
   return o;
 }
 
-std::string Target::body_function(const Binding &b, const Definition &d, const std::vector<Step> &steps,
+std::string Target::body_function(const Binding &b, const Definition &d,
+                                  const std::vector<Step> &steps,
                                   const std::vector<long double> &ks) const {
   const Interface &f = *b.iface;
   const Loop &l = f.loop;
-  if (l.twiddles || *l.init) throw std::logic_error(d.name + ": a step function serves a direct loop only");
+  if (l.twiddles || *l.init)
+    throw std::logic_error(d.name + ": a step function serves a direct loop only");
   const std::string lines = body(b, d, steps, ks, "  ");
   // the kernel's parameters that the step uses, in their order
   std::string params, args;
@@ -262,13 +276,14 @@ std::string Target::body_function(const Binding &b, const Definition &d, const s
     args += (args.empty() ? "" : ", ") + std::string(p.name);
   }
   const std::string step = std::to_string(l.step * lanes());
-  std::string loop = "  for (int i = 0; i < " + std::string(l.count) + "; " + (step == "1" ? std::string("++i") : "i += " + step);
+  std::string loop = "  for (int i = 0; i < " + std::string(l.count) + "; " +
+                     (step == "1" ? std::string("++i") : "i += " + step);
   for (const Advance &a : l.advance)
-    loop += std::string(", ") + a.pointer + (a.back ? " -= " : " += ") + (lanes() == 1 ? "" : std::to_string(lanes()) + " * ") +
-            a.by;
+    loop += std::string(", ") + a.pointer + (a.back ? " -= " : " += ") +
+            (lanes() == 1 ? "" : std::to_string(lanes()) + " * ") + a.by;
   loop += ")\n    " + d.name + "_body(" + args + ");\n";
-  return "static void " + d.name + "_body(" + params + ") {\n" + constant_table(ks) + lines + "}\n\n" +
-         signature(f, d.name) + " {\n" + unused_parameters(f, loop) + loop + "}\n\n";
+  return "static void " + d.name + "_body(" + params + ") {\n" + constant_table(ks) + lines +
+         "}\n\n" + signature(f, d.name) + " {\n" + unused_parameters(f, loop) + loop + "}\n\n";
 }
 
 std::string Target::descriptor(const Binding &b, const Definition &d) const {
@@ -280,32 +295,36 @@ std::string Target::descriptor(const Binding &b, const Definition &d) const {
     fields += nm + "_program, ";
   }
   const Counts &c = d.counts;
-  fields += "{" + std::to_string(c.add) + ", " + std::to_string(c.mul) + ", " + std::to_string(c.fma) + ", 0}, &" +
-            b.traits;
+  fields += "{" + std::to_string(c.add) + ", " + std::to_string(c.mul) + ", " +
+            std::to_string(c.fma) + ", 0}, &" + b.traits;
   if (f.kind) fields += ", " + std::to_string(b.kind);
   if (!b.fixed.empty() && int(b.fixed.size()) != f.fixed_strides)
-    throw std::logic_error(nm + ": " + std::to_string(b.fixed.size()) + " fixed strides for " + f.desc_type);
-  for (int i = 0; i < f.fixed_strides; ++i) fields += ", " + std::to_string(b.fixed.empty() ? 0 : b.fixed[i]);
+    throw std::logic_error(nm + ": " + std::to_string(b.fixed.size()) + " fixed strides for " +
+                           f.desc_type);
+  for (int i = 0; i < f.fixed_strides; ++i)
+    fields += ", " + std::to_string(b.fixed.empty() ? 0 : b.fixed[i]);
   return s + "const " + f.desc_type + " " + nm + "_desc = {" + fields + "};\n";
 }
 
-std::string Target::member(const Binding &b, const Definition &d, const std::vector<Step> &steps) const {
+std::string Target::member(const Binding &b, const Definition &d,
+                           const std::vector<Step> &steps) const {
   const Interface &f = *b.iface;
   if (d.vector != vector())
-    throw std::logic_error(std::string("the ") + name() + " target spells " + (vector() ? "vector" : "scalar") +
-                           " graphs only");
+    throw std::logic_error(std::string("the ") + name() + " target spells " +
+                           (vector() ? "vector" : "scalar") + " graphs only");
   const std::vector<long double> ks = constants(d, steps);
   std::string o;
   if (b.body_function) {
     o = body_function(b, d, steps, ks);
   } else {
-    const std::string code = constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks, "    ") + loop_tail(f);
+    const std::string code =
+        constant_table(ks) + loop_head(f, d) + body(b, d, steps, ks, "    ") + loop_tail(f);
     o = signature(f, d.name) + " {\n" + unused_parameters(f, code) + code + "}\n\n";
   }
   o += descriptor(b, d);
   if (b.registrar)
-    o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " + d.name + ", &" + d.name +
-         "_desc); }\n\n";
+    o += "void VREK_X(codelet_" + d.name + ")(planner *plnr) { " + b.registrar + "(plnr, " +
+         d.name + ", &" + d.name + "_desc); }\n\n";
   else
     o += "\n";
   return o;
@@ -319,22 +338,32 @@ class Scalar final : public Target {
   bool vector() const override { return false; }
 
  protected:
-  std::string includes(const std::string &header) const override { return "#include \"" + header + "\"\n\n"; }
+  std::string includes(const std::string &header) const override {
+    return "#include \"" + header + "\"\n\n";
+  }
   std::string declarations() const override { return "using E = real;\n\n"; }
   int lanes() const override { return 1; }
   std::string temp_type() const override { return "E"; }
-  std::string load(const Address &a) const override { return a.pointer + "[" + index_text(a) + "]"; }
+  std::string load(const Address &a) const override {
+    return a.pointer + "[" + index_text(a) + "]";
+  }
   std::string store(const Address &a, const std::string &value) const override {
     return a.pointer + "[" + index_text(a) + "] = " + value;
   }
   std::string operation(const Node &n, int, bool) const override {
     switch (n.op) {
-      case Op::add: return temp(n.a) + " + " + temp(n.b);
-      case Op::sub: return temp(n.a) + " - " + temp(n.b);
-      case Op::neg: return "-" + temp(n.a);
-      case Op::mulk: return constant_text(n.k) + " * " + temp(n.a);
-      case Op::mul: return temp(n.a) + " * " + temp(n.b);
-      default: break;
+      case Op::add:
+        return temp(n.a) + " + " + temp(n.b);
+      case Op::sub:
+        return temp(n.a) + " - " + temp(n.b);
+      case Op::neg:
+        return "-" + temp(n.a);
+      case Op::mulk:
+        return constant_text(n.k) + " * " + temp(n.a);
+      case Op::mul:
+        return temp(n.a) + " * " + temp(n.b);
+      default:
+        break;
     }
     throw std::logic_error("the scalar target spells no vector operation");
   }
@@ -355,7 +384,8 @@ class Scalar final : public Target {
 // lane's column (cos a, cos b, sin a, sin b when two columns share it).
 class Vector final : public Target {
  public:
-  Vector(const char *name, int lanes, const char *header) : name_(name), lanes_(lanes), header_(header) {}
+  Vector(const char *name, int lanes, const char *header)
+      : name_(name), lanes_(lanes), header_(header) {}
   const char *name() const override { return name_; }
   bool vector() const override { return true; }
 
@@ -368,7 +398,8 @@ class Vector final : public Target {
   std::string temp_type() const override { return "simd_vector"; }
   bool pair(const Address &a) const { return lanes_ > 1 && !a.lanes.empty(); }
   std::string load(const Address &a) const override {
-    return pair(a) ? "simd_load_pair(" + pointer_text(a) + ", " + a.lanes + ")" : "simd_load(" + pointer_text(a) + ")";
+    return pair(a) ? "simd_load_pair(" + pointer_text(a) + ", " + a.lanes + ")"
+                   : "simd_load(" + pointer_text(a) + ")";
   }
   std::string store(const Address &a, const std::string &value) const override {
     if (value == "0") throw std::logic_error("the vector targets store no constant zero");
@@ -378,16 +409,27 @@ class Vector final : public Target {
   std::string operation(const Node &n, int constant, bool calls) const override {
     const std::string twiddle = calls ? "" : "_inline";
     switch (n.op) {
-      case Op::add: return "simd_add(" + temp(n.a) + ", " + temp(n.b) + ")";
-      case Op::sub: return "simd_sub(" + temp(n.a) + ", " + temp(n.b) + ")";
-      case Op::mulk: return "simd_mul_const(KC" + std::to_string(constant) + ", " + temp(n.a) + ")";
-      case Op::times_i: return "simd_times_i(" + temp(n.a) + ")";
-      case Op::twmul: return "simd_twiddle_mul" + twiddle + "(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
+      case Op::add:
+        return "simd_add(" + temp(n.a) + ", " + temp(n.b) + ")";
+      case Op::sub:
+        return "simd_sub(" + temp(n.a) + ", " + temp(n.b) + ")";
+      case Op::mulk:
+        return "simd_mul_const(KC" + std::to_string(constant) + ", " + temp(n.a) + ")";
+      case Op::times_i:
+        return "simd_times_i(" + temp(n.a) + ")";
+      case Op::twmul:
+        return "simd_twiddle_mul" + twiddle + "(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
       case Op::twmul_conj:
-        return "simd_twiddle_mul_conj" + twiddle + "(" + twiddle_address(n.idx) + ", " + temp(n.a) + ")";
-      case Op::neg: throw std::logic_error("the vector primitives have no negation: it must fold into an addition");
-      case Op::mul: throw std::logic_error("the vector primitives have no product of two vectors");
-      case Op::zero: case Op::load: break;
+        return "simd_twiddle_mul_conj" + twiddle + "(" + twiddle_address(n.idx) + ", " + temp(n.a) +
+               ")";
+      case Op::neg:
+        throw std::logic_error(
+            "the vector primitives have no negation: it must fold into an addition");
+      case Op::mul:
+        throw std::logic_error("the vector primitives have no product of two vectors");
+      case Op::zero:
+      case Op::load:
+        break;
     }
     throw std::logic_error("operation: not an operation");
   }
@@ -398,7 +440,9 @@ class Vector final : public Target {
       s += "  VREK_SIMD_CONSTANT(KC" + std::to_string(i) + ", " + decimal_text(ks[i]) + ");\n";
     return s;
   }
-  int twiddle_length(const Definition &d) const override { return 2 * lanes_ * int(d.twiddles.size()); }
+  int twiddle_length(const Definition &d) const override {
+    return 2 * lanes_ * int(d.twiddles.size());
+  }
   std::string twiddle_address(int idx) const override {
     return idx == 0 ? "W" : "W + " + std::to_string(2 * lanes_ * idx);
   }
@@ -410,7 +454,8 @@ class Vector final : public Target {
         s += "{twop_cos, 0, " + k + "}, {twop_sin, 0, " + k + "}, ";
       } else {
         for (const char *f : {"twop_cos", "twop_sin"})
-          for (int l = 0; l < lanes_; ++l) s += std::string("{") + f + ", " + std::to_string(l) + ", " + k + "}, ";
+          for (int l = 0; l < lanes_; ++l)
+            s += std::string("{") + f + ", " + std::to_string(l) + ", " + k + "}, ";
       }
     }
     return s + "{twop_next, " + std::to_string(lanes_) + ", 0}";
@@ -437,19 +482,26 @@ void validate(const std::vector<VectorIsa> &isas) {
   for (const VectorIsa &isa : isas) {
     const std::string name = isa.name ? isa.name : "";
     bool plain = !name.empty();
-    for (char c : name) plain = plain && (std::islower((unsigned char)c) || std::isdigit((unsigned char)c));
-    if (!plain) throw std::runtime_error("instruction set \"" + name + "\": not a name of lower-case letters and digits");
+    for (char c : name)
+      plain = plain && (std::islower((unsigned char)c) || std::isdigit((unsigned char)c));
+    if (!plain)
+      throw std::runtime_error("instruction set \"" + name +
+                               "\": not a name of lower-case letters and digits");
     for (const std::string &n : names)
-      if (n == name) throw std::runtime_error("instruction set " + name + " named twice or named as a set of files");
+      if (n == name)
+        throw std::runtime_error("instruction set " + name +
+                                 " named twice or named as a set of files");
     names.push_back(name);
     const std::string precision = isa.precision ? isa.precision : "";
     if (precision != "double" && precision != "single")
-      throw std::runtime_error("instruction set " + name + ": precision \"" + precision + "\", not double or single");
+      throw std::runtime_error("instruction set " + name + ": precision \"" + precision +
+                               "\", not double or single");
     if (isa.lanes < 1) throw std::runtime_error("instruction set " + name + ": no lanes");
     if (isa.alignment < 1 || (isa.alignment & (isa.alignment - 1)) != 0)
-      throw std::runtime_error("instruction set " + name + ": alignment " + std::to_string(isa.alignment) +
-                               " is not a power of two");
-    if (!isa.flag || isa.flag[0] != '-') throw std::runtime_error("instruction set " + name + ": no compiler flag");
+      throw std::runtime_error("instruction set " + name + ": alignment " +
+                               std::to_string(isa.alignment) + " is not a power of two");
+    if (!isa.flag || isa.flag[0] != '-')
+      throw std::runtime_error("instruction set " + name + ": no compiler flag");
   }
 }
 
@@ -467,7 +519,8 @@ const Target &scalar_target() {
 const std::vector<const Target *> &vector_targets() {
   static const std::vector<Vector> spelled = [] {
     std::vector<Vector> v;
-    for (const VectorIsa &isa : vector_isas()) v.emplace_back(isa.name, isa.lanes, "dft/simd/codelet.h");
+    for (const VectorIsa &isa : vector_isas())
+      v.emplace_back(isa.name, isa.lanes, "dft/simd/codelet.h");
     return v;
   }();
   static const std::vector<const Target *> all = [] {

@@ -48,11 +48,11 @@ struct Advance {
 };
 
 struct Loop {
-  const char *init;    // "" or a declaration of the counter
-  const char *count;   // the counter: runs while positive
-  int step;            // the counter's decrement per step and lane
+  const char *init;   // "" or a declaration of the counter
+  const char *count;  // the counter: runs while positive
+  int step;           // the counter's decrement per step and lane
   std::vector<Advance> advance;
-  bool twiddles;       // W advances by the step's twiddle length and is returned
+  bool twiddles;  // W advances by the step's twiddle length and is returned
 };
 
 struct Interface {
@@ -62,9 +62,9 @@ struct Interface {
   std::vector<Param> params;
   std::vector<ArrayUse> arrays;
   Loop loop;
-  int fixed_strides;        // fixed stride fields at the end of the descriptor
-  bool program;             // the descriptor points to a twiddle program
-  bool kind;                // the descriptor holds an rdft kind (r2r)
+  int fixed_strides;  // fixed stride fields at the end of the descriptor
+  bool program;       // the descriptor points to a twiddle program
+  bool kind;          // the descriptor holds an rdft kind (r2r)
 };
 
 // The seven calling conventions, and the no-twiddle convention as the n2
@@ -100,10 +100,10 @@ Address address(const Interface &f, int arr, int idx, int n);
 // described.
 struct Binding {
   const Interface *iface;
-  const char *registrar;    // common registration function
-  const char *traits;       // traits record of the family group
+  const char *registrar;        // common registration function
+  const char *traits;           // traits record of the family group
   std::vector<int> fixed = {};  // fixed strides (empty: all 0)
-  int kind = 0;             // rdft kind of an r2r descriptor
+  int kind = 0;                 // rdft kind of an r2r descriptor
   // Vector families: members of this size and larger multiply by their
   // first twiddles of a step (in the order the step computes them) through
   // the out-of-line routines and by the others inline; 0: all inline.

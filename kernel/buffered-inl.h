@@ -20,7 +20,8 @@ namespace VREK_NS {
 // CONSERVE_MEMORY, and under PRUNE_POOR only in place and n within
 // max_buffer.
 template <class K>
-bool buffered_applicable_basic(const buffered_solver *s, const typename K::problem *p, const planner *plnr) {
+bool buffered_applicable_basic(const buffered_solver *s, const typename K::problem *p,
+                               const planner *plnr) {
   if (plnr->planner_flags & NO_BUFFERING) return 0;
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk > 1 || p->sz->rnk != 1) return 0;
   const int n = p->sz->dims[0].n;
@@ -33,7 +34,8 @@ bool buffered_applicable_basic(const buffered_solver *s, const typename K::probl
 // buffer stride and offset within an int.
 inline bool buffered_fits_int(int n, int nbuf, int units, const buffered_params *bp) {
   return static_cast<std::int64_t>(units) * (static_cast<std::int64_t>(n) + bp->skew_modulus) *
-             nbuf <= INT_MAX;
+             nbuf <=
+         INT_MAX;
 }
 
 template <class K>
@@ -114,15 +116,17 @@ struct buffered_copy_solver final : buffered_solver {
     const int bufdist = buffered_bufdist(n, vl, adt);
     const typename K::buffer_layout lay = K::buffer_layout_of(p);
     const typename K::arrays a = K::arrays_of(p);
-    const steps batch{static_cast<std::ptrdiff_t>(ivs) * nbuf, static_cast<std::ptrdiff_t>(ovs) * nbuf};
+    const steps batch{static_cast<std::ptrdiff_t>(ivs) * nbuf,
+                      static_cast<std::ptrdiff_t>(ovs) * nbuf};
     const typename K::arrays marked = K::mark(a, batch);
 
     // Children are planned on memory of the alignment apply will use.
     kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(u) * nbuf * bufdist));
     const typename K::arrays b = K::buffer_arrays(buf.get(), lay);
-    plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_create_1d(n, is, u)),
-                       tensor_ptr(tensor_create_1d(nbuf, ivs, u * bufdist)), K::join(marked, b), 0));
+    plan_handle<typename K::plan> cld =
+        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_create_1d(n, is, u)),
+                                             tensor_ptr(tensor_create_1d(nbuf, ivs, u * bufdist)),
+                                             K::join(marked, b), 0));
     if (!cld) return nullptr;
     plan_handle<typename K::plan> cldcpy = plan_child_of_kind<K>(
         plnr, K::child(p, tensor_ptr(tensor_create_0d()),
@@ -133,10 +137,10 @@ struct buffered_copy_solver final : buffered_solver {
 
     // The rest runs at exactly this offset: no marks.
     const int q = vl / nbuf;
-    plan_handle<typename K::plan> cldrest = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
-                       tensor_ptr(tensor_create_1d(vl % nbuf, ivs, ovs)),
-                       K::shift(a, steps{ivs, ovs}, q * nbuf), 0));
+    plan_handle<typename K::plan> cldrest =
+        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
+                                             tensor_ptr(tensor_create_1d(vl % nbuf, ivs, ovs)),
+                                             K::shift(a, steps{ivs, ovs}, q * nbuf), 0));
     if (!cldrest) return nullptr;
 
     auto pln = plan_create<buffered_copy_plan<K>>();

@@ -29,7 +29,9 @@ struct indirect_plan final : K::template plan_base<indirect_plan<K, after>> {
       K::apply(cld.get(), K::output_in_place(a));
     }
   }
-  void print(printer *p) const override { indirect_print(p, slv->adt->name, cld.get(), cldcpy.get()); }
+  void print(printer *p) const override {
+    indirect_print(p, slv->adt->name, cld.get(), cldcpy.get());
+  }
   ~indirect_plan() override { plan_destroy_children2(cldcpy, cld); }
 
   plan_handle<typename K::plan> cldcpy;  // the copy
@@ -67,9 +69,9 @@ struct indirect_solver final : solver {
     plnr->planner_flags |= NO_BUFFERING;
     const typename K::arrays a = K::arrays_of(p);
     // The copy (rank 0, the transform dimensions as loops) is planned first.
-    plan_handle<typename K::plan> cldcpy = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_create_0d()), tensor_ptr(tensor_append(p->vecsz, p->sz)),
-                       a, 0));
+    plan_handle<typename K::plan> cldcpy =
+        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_create_0d()),
+                                             tensor_ptr(tensor_append(p->vecsz, p->sz)), a, 0));
     const int side = adt->after ? 0 : 1;
     plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
         plnr, K::child(p, tensor_ptr(tensor_copy_same_strides(p->sz, side)),

@@ -35,10 +35,8 @@ struct tensor;
 const char *assertion_module(const char *file);
 
 // Broken invariants end the process in every build type.
-#define VREK_ASSERT(ex)                                                         \
-  ((ex) ? (void)0                                                               \
-        : VREK_NS::assertion_failed(#ex, __LINE__,                              \
-                                    VREK_NS::assertion_module(__FILE__)))
+#define VREK_ASSERT(ex) \
+  ((ex) ? (void)0 : VREK_NS::assertion_failed(#ex, __LINE__, VREK_NS::assertion_module(__FILE__)))
 
 // -------------------------------------------------------------------- memory
 
@@ -231,8 +229,10 @@ struct solver_table_entry {
 using solver_table = solver_table_entry[];
 
 // A table row: the registration function and its name as wisdom stores it.
-#define VREK_SOLVER_TABLE_ENTRY(f) {f, VREK_STRINGIFY(f)}
-#define VREK_SOLVER_TABLE_END {nullptr, nullptr}
+#define VREK_SOLVER_TABLE_ENTRY(f) \
+  { f, VREK_STRINGIFY(f) }
+#define VREK_SOLVER_TABLE_END \
+  { nullptr, nullptr }
 
 // Runs every registration function of the table, up to the row with a null
 // name, with the planner's current name set to the row's and its id to 0;

@@ -19,8 +19,7 @@ struct nop_solver final : solver {
   plan_ptr make_plan(const problem *p_, planner *) const override {
     const typename K::problem *p = problem_of_kind<K>(p_);
     if (!p) return nullptr;
-    if (FINITE_RNK(p->vecsz->rnk) && !(p->sz->rnk == 0 && K::copies_onto_itself(p)))
-      return nullptr;
+    if (FINITE_RNK(p->vecsz->rnk) && !(p->sz->rnk == 0 && K::copies_onto_itself(p))) return nullptr;
     auto pln = plan_create<nop_plan<K>>();
     op_counts_zero(&pln->ops);
     return pln;

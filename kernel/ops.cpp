@@ -27,7 +27,9 @@ void op_counts_madd(int m, const op_counts *a, const op_counts *b, op_counts *ds
   dst->other = x * a->other + b->other;
 }
 
-void op_counts_madd_to(int m, const op_counts *a, op_counts *dst) { op_counts_madd(m, a, dst, dst); }
+void op_counts_madd_to(int m, const op_counts *a, op_counts *dst) {
+  op_counts_madd(m, a, dst, dst);
+}
 
 double op_counts_estimate(const op_counts *o) { return o->add + o->mul + 2.0 * o->fma + o->other; }
 

@@ -62,7 +62,10 @@ unsigned rehash_size(unsigned count) {
 class planner_state_guard {
  public:
   explicit planner_state_guard(planner *p)
-      : plnr_(p), problem_flags_(p->problem_flags), nthr_(p->nthr), planner_flags_(p->planner_flags) {}
+      : plnr_(p),
+        problem_flags_(p->problem_flags),
+        nthr_(p->nthr),
+        planner_flags_(p->planner_flags) {}
   ~planner_state_guard() {
     plnr_->problem_flags = problem_flags_;
     plnr_->nthr = nthr_;
@@ -331,8 +334,8 @@ plan_ptr planner_make_plan(planner *plnr, const problem *p) {
       // Re-run the remembered solver under the flags it won with.
       slvndx = e->slvndx;
       VREK_ASSERT(static_cast<unsigned>(slvndx) < plnr->nsolvers);
-      pln = invoke_solver(plnr, p, plnr->registry[slvndx].slv,
-                          eflags | LOOKUP_ONLY | (flags & KEEP));
+      pln =
+          invoke_solver(plnr, p, plnr->registry[slvndx].slv, eflags | LOOKUP_ONLY | (flags & KEEP));
     }
   }
   if (!pln) pln = search(plnr, p, &slvndx);
@@ -346,6 +349,8 @@ plan_ptr planner_make_plan(planner *plnr, const problem *p) {
   return pln;
 }
 
-plan_ptr planner_make_plan_consuming(planner *plnr, problem_ptr p) { return plnr->make_plan(p.get()); }
+plan_ptr planner_make_plan_consuming(planner *plnr, problem_ptr p) {
+  return plnr->make_plan(p.get());
+}
 
 }  // namespace VREK_NS

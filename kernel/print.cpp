@@ -42,7 +42,7 @@ void printer::vprint(const char *format, std::va_list ap) {
       continue;
     }
     switch (c = *s++) {
-      case '\0':   // a lone % ends the format
+      case '\0':  // a lone % ends the format
         return;
       case '(':
         putchr('\n');
@@ -128,7 +128,7 @@ void printer::vprint(const char *format, std::va_list ap) {
         }
         break;
       }
-      default:   // unknown: both bytes dropped, no argument taken
+      default:  // unknown: both bytes dropped, no argument taken
         break;
     }
   }

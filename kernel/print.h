@@ -72,7 +72,7 @@ struct scanner : kernel_object {
   // or -1 at the end (and from then on).
   virtual int getchr() = 0;
 
-  int ungotc = -1;   // the pushed-back character, -1 for none
+  int ungotc = -1;  // the pushed-back character, -1 for none
 };
 
 // The next character: the pushed-back one first, else the source's.

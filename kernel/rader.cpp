@@ -26,9 +26,8 @@ void rader_table_insert(int k1, int k2, int k3, real *W, rader_table_list *list)
 }
 
 real *rader_table_find(int k1, int k2, int k3, rader_table_list *list) {
-  const rader_table_entry *e = list->acquire([=](const rader_table_entry &t) {
-    return t.k1 == k1 && t.k2 == k2 && t.k3 == k3;
-  });
+  const rader_table_entry *e = list->acquire(
+      [=](const rader_table_entry &t) { return t.k1 == k1 && t.k2 == k2 && t.k3 == k3; });
   return e ? e->W : nullptr;
 }
 

@@ -16,7 +16,8 @@ namespace VREK_NS {
 // dimensions sz1 of p in place on its output, over the loops and the inner
 // dimensions sz2, all with the output strides.
 template <class K>
-problem_ptr split_second_in_place(const typename K::problem *p, const tensor *sz1, const tensor *sz2) {
+problem_ptr split_second_in_place(const typename K::problem *p, const tensor *sz1,
+                                  const tensor *sz2) {
   tensor_ptr vecszi(tensor_copy_same_strides(p->vecsz, 1));
   tensor_ptr sz2i(tensor_copy_same_strides(sz2, 1));
   return K::child(p, tensor_ptr(tensor_copy_same_strides(sz1, 1)),

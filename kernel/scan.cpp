@@ -93,14 +93,14 @@ int scanner::vscan(const char *format, std::va_list ap) {
       if (size == 0) return 0;
     }
     switch (*f) {
-      case '\0':   // a lone % ends the format
+      case '\0':  // a lone % ends the format
         return 1;
       case 'd':
       case 'x': {
         int *target = va_arg(ap, int *);
         uint32_t v;
         bool any = read_number(this, *f == 'd' ? 10 : 16, &v);
-        *target = static_cast<int>(v);   // two's complement, as in 32-bit arithmetic
+        *target = static_cast<int>(v);  // two's complement, as in 32-bit arithmetic
         if (!any) return 0;
         break;
       }
@@ -123,7 +123,7 @@ int scanner::vscan(const char *format, std::va_list ap) {
         ungotc = c;
         break;
       }
-      default:   // unknown: nothing read, no argument taken
+      default:  // unknown: nothing read, no argument taken
         break;
     }
     ++f;

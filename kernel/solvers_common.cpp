@@ -38,7 +38,8 @@ int pick(int k, const tensor *t, int oop, int *dim) {
 
 }  // namespace
 
-bool tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t, int oop, int *dim) {
+bool tensor_pick_dim(int k, const int *sibling_dims, int count, const tensor *t, int oop,
+                     int *dim) {
   int d;
   if (!pick(k, t, oop, &d)) return 0;
   for (int j = 0; j < count && sibling_dims[j] != k; ++j) {

@@ -181,8 +181,7 @@ tensor *tensor_copy_except(const tensor *t, int k) {
 }
 
 tensor *tensor_copy_sub(const tensor *t, int start, int count) {
-  VREK_ASSERT(FINITE_RNK(t->rnk) && start >= 0 && count >= 0 &&
-              count <= t->rnk - start);
+  VREK_ASSERT(FINITE_RNK(t->rnk) && start >= 0 && count >= 0 && count <= t->rnk - start);
   tensor *c = tensor_create(count);
   copy_dims(t->dims + start, c->dims, count);
   return c;
@@ -223,9 +222,8 @@ tensor *tensor_compress(const tensor *t) {
   for (int i = 0; i < t->rnk; ++i)
     if (t->dims[i].n != 1) c->dims[k++] = t->dims[i];
   if (rnk > 1)
-    std::sort(c->dims, c->dims + rnk, [](const tensor_dim &a, const tensor_dim &b) {
-      return dim_compare(&a, &b) < 0;
-    });
+    std::sort(c->dims, c->dims + rnk,
+              [](const tensor_dim &a, const tensor_dim &b) { return dim_compare(&a, &b) < 0; });
   return c;
 }
 

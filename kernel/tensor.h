@@ -21,16 +21,16 @@ constexpr int RNK_MINFTY = INT_MAX;
 constexpr bool FINITE_RNK(int rnk) { return rnk != RNK_MINFTY; }
 
 struct tensor_dim {
-  int n;    // length
-  int is;   // input stride, in reals
-  int os;   // output stride, in reals
+  int n;   // length
+  int is;  // input stride, in reals
+  int os;  // output stride, in reals
 };
 
 // One block from the kernel allocator: the header, then room for
 // max(rnk, 1) dimensions (one for ranks 0 and RNK_MINFTY).
 struct tensor {
   int rnk;
-  tensor_dim *dims;   // points just past the header, into the same block
+  tensor_dim *dims;  // points just past the header, into the same block
 };
 
 // ----------------------------------------------------------- construction
@@ -111,13 +111,12 @@ inline real *misalign_mark_join(real *p1, real *p2) {
 }
 // The pointer with its marks cleared, fit to be dereferenced.
 inline real *misalign_unmark(real *p) {
-  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) &
-                                  ~MISALIGN_BITS);
+  return reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(p) & ~MISALIGN_BITS);
 }
 // Two pointers to the same array once their marks are cleared.
 inline bool misalign_same_array(const real *p1, const real *p2) {
-  return ((reinterpret_cast<std::uintptr_t>(p1) ^
-           reinterpret_cast<std::uintptr_t>(p2)) & ~MISALIGN_BITS) == 0;
+  return ((reinterpret_cast<std::uintptr_t>(p1) ^ reinterpret_cast<std::uintptr_t>(p2)) &
+          ~MISALIGN_BITS) == 0;
 }
 
 // The modulus of address_alignment: the alignment unit of the build.
@@ -129,8 +128,7 @@ constexpr int ADDRESS_ALIGNMENT_UNIT = static_cast<int>(sizeof(real));
 
 // The pointer value, marks included, modulo the build's alignment unit.
 inline int address_alignment(const real *p) {
-  return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) %
-                          ADDRESS_ALIGNMENT_UNIT);
+  return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) % ADDRESS_ALIGNMENT_UNIT);
 }
 
 // Real and imaginary pointers of the interleaved complex array p: sign -1

@@ -33,7 +33,8 @@ std::int64_t gcd(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii) {
+int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
+                       const real *ii) {
   if (s != 2) return 0;
   const std::ptrdiff_t parts = ptr_diff_reals(ii, ri);
   if (parts != 1 && parts != -1) return 0;
@@ -42,8 +43,10 @@ int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, 
          (a->os == t && b->is == t && a->is == b->n * t && b->os == a->n * t);
 }
 
-int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii) {
-  return (a->n == b->n && a->os == b->is && a->is == b->os) || transposable_tuple(a, b, vl, s, ri, ii);
+int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
+                 const real *ii) {
+  return (a->n == b->n && a->os == b->is && a->is == b->os) ||
+         transposable_tuple(a, b, vl, s, ri, ii);
 }
 
 bool transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
@@ -57,7 +60,8 @@ bool transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N) {
   return d < 8 && static_cast<std::int64_t>(a->n) * N * b->n / d > 65536;
 }
 
-void transpose_dims(const tensor_dim *a, const tensor_dim *b, int *n, int *m, int *d, int *nd, int *md) {
+void transpose_dims(const tensor_dim *a, const tensor_dim *b, int *n, int *m, int *d, int *nd,
+                    int *md) {
   if (a->is >= b->is) {
     *n = a->n;
     *m = b->n;
@@ -89,7 +93,8 @@ void transpose_rec_copy(const real *I, real *O, int rows, int cols, int is, int 
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      copy_elem(I + N * (static_cast<index>(r) * is + c), O + N * (static_cast<index>(c) * os + r), N);
+      copy_elem(I + N * (static_cast<index>(r) * is + c), O + N * (static_cast<index>(c) * os + r),
+                N);
 }
 
 void transpose_rec_swap(real *I, real *O, int rows, int cols, int s, int N) {
@@ -110,7 +115,8 @@ void transpose_rec_swap(real *I, real *O, int rows, int cols, int s, int N) {
   }
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      swap_elem(I + N * (static_cast<index>(r) * s + c), O + N * (static_cast<index>(c) * s + r), N);
+      swap_elem(I + N * (static_cast<index>(r) * s + c), O + N * (static_cast<index>(c) * s + r),
+                N);
 }
 
 void transpose_rec_square(real *A, int n, int s, int N) {
@@ -120,12 +126,14 @@ void transpose_rec_square(real *A, int n, int s, int N) {
     transpose_rec_square(A, h, s, N);
     transpose_rec_square(A + N * (static_cast<index>(h) * s + h), n - h, s, N);
     // Top-right block (h rows of n - h) against bottom-left.
-    transpose_rec_swap(A + static_cast<index>(N) * h, A + N * (static_cast<index>(h) * s), h, n - h, s, N);
+    transpose_rec_swap(A + static_cast<index>(N) * h, A + N * (static_cast<index>(h) * s), h, n - h,
+                       s, N);
     return;
   }
   for (int r = 0; r < n; ++r)
     for (int c = r + 1; c < n; ++c)
-      swap_elem(A + N * (static_cast<index>(r) * s + c), A + N * (static_cast<index>(c) * s + r), N);
+      swap_elem(A + N * (static_cast<index>(r) * s + c), A + N * (static_cast<index>(c) * s + r),
+                N);
 }
 
 void transpose_gcd(real *A, int n, int m, int d, int N, real *buffer) {
@@ -171,7 +179,8 @@ void transpose_cycles(real *A, int n, int m, int N, char *move, int move_size, r
   if (n == m) {
     for (int r = 0; r < n; ++r) {
       for (int col = r + 1; col < n; ++col) {
-        real *x = elem(static_cast<std::int64_t>(r) * n + col), *y = elem(static_cast<std::int64_t>(col) * n + r);
+        real *x = elem(static_cast<std::int64_t>(r) * n + col),
+             *y = elem(static_cast<std::int64_t>(col) * n + r);
         copy_elem(x, b, N);
         copy_elem(y, x, N);
         copy_elem(b, y, N);

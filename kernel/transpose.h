@@ -18,10 +18,12 @@ struct tensor_dim;
 //
 // The dimensions can be transposed in place: equal lengths with exchanged
 // strides, or a contiguous matrix of tuples.
-int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii);
+int transposable(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
+                 const real *ii);
 // The dimensions describe a contiguous matrix of elements of vl interleaved
 // complex values (2 vl reals).
-int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri, const real *ii);
+int transposable_tuple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
+                       const real *ii);
 // A square problem that is small or not contiguous: swap elements in place.
 bool transpose_is_simple(const tensor_dim *a, const tensor_dim *b, int vl, int s, const real *ri,
                          const real *ii);
@@ -31,7 +33,8 @@ bool transpose_is_slow(const tensor_dim *a, const tensor_dim *b, int N);
 
 // The input as an n x m matrix (n rows: the length of the dimension with
 // the larger input stride), d = gcd(n, m), nd = n / d, md = m / d.
-void transpose_dims(const tensor_dim *a, const tensor_dim *b, int *n, int *m, int *d, int *nd, int *md);
+void transpose_dims(const tensor_dim *a, const tensor_dim *b, int *n, int *m, int *d, int *nd,
+                    int *md);
 
 // Transposes the (n d) x (m d) matrix at A; buffer holds n * m * d * N reals.
 void transpose_gcd(real *A, int n, int m, int d, int N, real *buffer);

@@ -34,7 +34,8 @@ real *twiddle_compute(twiddle_program program, int n, int r, int m) {
   // One column of L reals for every j = 0, v, 2v, ... below m, also when m
   // is not a multiple of v.
   const int columns = (m + v - 1) / v;
-  real *W = kernel_new_array<real>(static_cast<std::size_t>(L) * static_cast<std::size_t>(imax(columns, 0)));
+  real *W = kernel_new_array<real>(static_cast<std::size_t>(L) *
+                                   static_cast<std::size_t>(imax(columns, 0)));
   real *w = W;
   for (int j = 0; j < m; j += v) {
     for (twiddle_program p = program; p->op != twop_next; ++p) {
@@ -67,9 +68,15 @@ int twiddle_length(int r, twiddle_program program) {
   int L = 0;
   for (twiddle_program p = program; p->op != twop_next; ++p) {
     switch (p->op) {
-      case twop_all_powers: L += imax(2 * r - 2, 0); break;
-      case twop_block_conj: L += imax(2 * r, 0); break;
-      default: L += 1; break;
+      case twop_all_powers:
+        L += imax(2 * r - 2, 0);
+        break;
+      case twop_block_conj:
+        L += imax(2 * r, 0);
+        break;
+      default:
+        L += 1;
+        break;
     }
   }
   return L;

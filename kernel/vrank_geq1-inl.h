@@ -16,8 +16,8 @@ namespace VREK_NS {
 // in-place rule), and only the first sibling under FIRST_VECTOR_DIM_ONLY.
 // ordered: the turns run one after another in loop order, not at once.
 template <class K>
-bool vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p, const planner *plnr, int *d,
-                         bool ordered = false) {
+bool vrank_geq1_pick_dim(const sibling_solver *s, const typename K::problem *p, const planner *plnr,
+                         int *d, bool ordered = false) {
   if (!FINITE_RNK(p->vecsz->rnk) || p->vecsz->rnk <= 0) return 0;
   const bool ip = K::in_place(p);
   if (!vecsz_pick_dim(s, p->vecsz, !ip, d)) return 0;
@@ -73,10 +73,10 @@ struct vrank_geq1_solver final : sibling_solver {
     const tensor_dim d = p->vecsz->dims[vdim];
     const typename K::steps vs = K::steps_of(p, d);
     // The child runs at multiples of the loop's strides.
-    plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
-                       tensor_ptr(tensor_copy_except(p->vecsz, vdim)),
-                       K::mark(K::arrays_of(p), vs), 0));
+    plan_handle<typename K::plan> cld =
+        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
+                                             tensor_ptr(tensor_copy_except(p->vecsz, vdim)),
+                                             K::mark(K::arrays_of(p), vs), 0));
     if (!cld) return nullptr;
 
     auto pln = plan_create<vrank_geq1_plan<K>>();

@@ -27,8 +27,10 @@ struct sides {
 
 sides element_reals(const bench_problem *p) {
   switch (p->kind) {
-    case PROBLEM_COMPLEX: return {2, 2};
-    case PROBLEM_R2R: return {1, 1};
+    case PROBLEM_COMPLEX:
+      return {2, 2};
+    case PROBLEM_R2R:
+      return {1, 1};
     case PROBLEM_REAL:
       if (p->sign < 0) return {1, 2};
       if (p->sign > 0) return {2, 1};
@@ -45,7 +47,8 @@ bench_real *alloc_range(std::int64_t lo, std::int64_t hi, bool complex, bench_re
   std::int64_t n = hi - lo;
   if (complex) n += n & 1;
   VREK_BENCH_ASSERT(n <= INT_MAX);
-  auto *block = static_cast<bench_real *>(bench_malloc_array(static_cast<std::ptrdiff_t>(n), sizeof(bench_real)));
+  auto *block = static_cast<bench_real *>(
+      bench_malloc_array(static_cast<std::ptrdiff_t>(n), sizeof(bench_real)));
   *logical = block - lo;
   *reals = n;
   return block;
@@ -96,8 +99,8 @@ void bench_problem_alloc(bench_problem *p) {
       block = alloc_range(lo, lo + 2 * span, true, logical, &reals);
       *imag = *logical + span;
     } else {
-      block = alloc_range(static_cast<std::int64_t>(elem) * lo, static_cast<std::int64_t>(elem) * hi,
-                          elem == 2, logical, &reals);
+      block = alloc_range(static_cast<std::int64_t>(elem) * lo,
+                          static_cast<std::int64_t>(elem) * hi, elem == 2, logical, &reals);
     }
     *count = static_cast<int>(reals / elem);
     return block;

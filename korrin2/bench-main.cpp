@@ -110,9 +110,18 @@ void usage(const char *name, const option *opts) {
       col += 5;
     }
     switch (o->has_arg) {
-      case required_argument: bench_printf(" arg]"); col += 5; break;
-      case optional_argument: bench_printf(" [arg(s)]]"); col += 10; break;
-      default: bench_printf("]"); col += 1; break;
+      case required_argument:
+        bench_printf(" arg]");
+        col += 5;
+        break;
+      case optional_argument:
+        bench_printf(" [arg(s)]]");
+        col += 10;
+        break;
+      default:
+        bench_printf("]");
+        col += 1;
+        break;
     }
   }
   bench_printf("\n");
@@ -171,24 +180,52 @@ int bench_main(int argc, char **argv) {
     int c = getopt_long(argc, argv, parser_options.data(), option_table, &index);
     if (c == -1) break;
     switch (c) {
-      case 1: problems.push_back(optarg); break;
-      case 'a': accuracy_run(optarg, accuracy_rounds, impulse_rounds); break;
-      case OPT_ACCURACY_ROUNDS: accuracy_rounds = bench_atoi(optarg); break;
-      case OPT_IMPULSE_ACCURACY_ROUNDS: impulse_rounds = bench_atoi(optarg); break;
-      case 'd': can_do_print(optarg); break;
-      case 'h': usage(argv[0], option_table); break;
-      case 'i': info_print(optarg); break;
-      case 'I': info_print_all(); break;
-      case OPT_PRINT_PRECISION: bench_printf("%s\n", VREK_PRECISION_WORD); break;
+      case 1:
+        problems.push_back(optarg);
+        break;
+      case 'a':
+        accuracy_run(optarg, accuracy_rounds, impulse_rounds);
+        break;
+      case OPT_ACCURACY_ROUNDS:
+        accuracy_rounds = bench_atoi(optarg);
+        break;
+      case OPT_IMPULSE_ACCURACY_ROUNDS:
+        impulse_rounds = bench_atoi(optarg);
+        break;
+      case 'd':
+        can_do_print(optarg);
+        break;
+      case 'h':
+        usage(argv[0], option_table);
+        break;
+      case 'i':
+        info_print(optarg);
+        break;
+      case 'I':
+        info_print_all();
+        break;
+      case OPT_PRINT_PRECISION:
+        bench_printf("%s\n", VREK_PRECISION_WORD);
+        break;
       case OPT_PRINT_TIME_MIN:
         bench_timer_init(tmin_request, repeat_request);
         bench_printf("%g\n", time_min);
         break;
-      case OPT_RANDOM_SEED: random_seed_set(bench_atoi(optarg)); break;
-      case OPT_REPORT_BENCHMARK: current_report = report_benchmark; break;
-      case OPT_REPORT_MFLOPS: current_report = report_mflops; break;
-      case OPT_REPORT_TIME: current_report = report_time; break;
-      case OPT_REPORT_VERBOSE: current_report = report_verbose; break;
+      case OPT_RANDOM_SEED:
+        random_seed_set(bench_atoi(optarg));
+        break;
+      case OPT_REPORT_BENCHMARK:
+        current_report = report_benchmark;
+        break;
+      case OPT_REPORT_MFLOPS:
+        current_report = report_mflops;
+        break;
+      case OPT_REPORT_TIME:
+        current_report = report_time;
+        break;
+      case OPT_REPORT_VERBOSE:
+        current_report = report_verbose;
+        break;
       case 's':
         bench_timer_init(tmin_request, repeat_request);
         speed_run(optarg);
@@ -198,17 +235,31 @@ int bench_main(int argc, char **argv) {
         // An infinite (or NaN) minimum time would measure for ever.
         VREK_BENCH_ASSERT(std::isfinite(tmin_request));
         break;
-      case 'r': repeat_request = bench_atoi(optarg); break;
-      case 'o': hook_user_option(optarg); break;
-      case 'v':
-        if (optarg) verbose_level = bench_atoi(optarg);
-        else ++verbose_level;
+      case 'r':
+        repeat_request = bench_atoi(optarg);
         break;
-      case 'y': verify_run(optarg, verify_rounds, tolerance); break;
-      case OPT_VERIFY_ROUNDS: verify_rounds = bench_atoi(optarg); break;
-      case OPT_VERIFY_TOLERANCE: tolerance = std::strtod(optarg, nullptr); break;
-      case '?': break;  // the parser has said what is wrong
-      default: std::abort();
+      case 'o':
+        hook_user_option(optarg);
+        break;
+      case 'v':
+        if (optarg)
+          verbose_level = bench_atoi(optarg);
+        else
+          ++verbose_level;
+        break;
+      case 'y':
+        verify_run(optarg, verify_rounds, tolerance);
+        break;
+      case OPT_VERIFY_ROUNDS:
+        verify_rounds = bench_atoi(optarg);
+        break;
+      case OPT_VERIFY_TOLERANCE:
+        tolerance = std::strtod(optarg, nullptr);
+        break;
+      case '?':
+        break;  // the parser has said what is wrong
+      default:
+        std::abort();
     }
   }
   for (int i = optind; i < argc; ++i) problems.push_back(argv[i]);

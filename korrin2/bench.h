@@ -30,17 +30,17 @@ using bench_real = VREK_NS::real;
 const char *bench_module(const char *file);
 
 // On in every build.  The text is the condition as written.
-#define VREK_BENCH_ASSERT(ex)                                                        \
-  ((ex) ? (void)0                                                               \
-        : VREK_BENCH_NS::bench_assertion_failed(#ex, __LINE__,                        \
-                                          VREK_BENCH_NS::bench_module(__FILE__)))
+#define VREK_BENCH_ASSERT(ex)                                  \
+  ((ex) ? (void)0                                              \
+        : VREK_BENCH_NS::bench_assertion_failed(#ex, __LINE__, \
+                                                VREK_BENCH_NS::bench_module(__FILE__)))
 
 // The same with the text given, where the condition as written would print
 // a helper's name instead of what it checks.
-#define VREK_BENCH_ASSERT_TEXT(ex, text)                                             \
-  ((ex) ? (void)0                                                               \
-        : VREK_BENCH_NS::bench_assertion_failed(text, __LINE__,                       \
-                                          VREK_BENCH_NS::bench_module(__FILE__)))
+#define VREK_BENCH_ASSERT_TEXT(ex, text)                        \
+  ((ex) ? (void)0                                               \
+        : VREK_BENCH_NS::bench_assertion_failed(text, __LINE__, \
+                                                VREK_BENCH_NS::bench_module(__FILE__)))
 
 // ------------------------------------------------------------------- memory
 
@@ -126,8 +126,8 @@ struct bench_problem {
   int sign;             // -1 forward, +1 backward
   int in_place;
   int destroy_input;
-  int split;            // real and imaginary parts in separate arrays
-  bench_real *in;       // logical pointers: element 0, inside the blocks
+  int split;       // real and imaginary parts in separate arrays
+  bench_real *in;  // logical pointers: element 0, inside the blocks
   bench_real *out;
   bench_real *in_block;  // allocated blocks, shared in place
   bench_real *out_block;

@@ -11,9 +11,11 @@ double mflops(const bench_problem *p, double t) {
   if (n == 0) return 0.0;
   double log2n = std::log(n) / std::log(2.0);
   switch (p->kind) {
-    case PROBLEM_COMPLEX: return 5.0 * n * v * log2n / (t * 1e6);
+    case PROBLEM_COMPLEX:
+      return 5.0 * n * v * log2n / (t * 1e6);
     case PROBLEM_REAL:
-    case PROBLEM_R2R: return 2.5 * n * v * log2n / (t * 1e6);
+    case PROBLEM_R2R:
+      return 2.5 * n * v * log2n / (t * 1e6);
   }
   VREK_BENCH_ASSERT(0);
   return 0.0;

@@ -97,12 +97,12 @@ constexpr double kTwoToMinus16 = 1.0 / 65536.0;
 
 const mp_number mp_one = mp_make(1, 1, {0x0001});
 const mp_number mp_two = mp_make(1, 1, {0x0002});
-const mp_number mp_2pi = mp_make(1, 1,
-    {0x0006, 0x487E, 0xD511, 0x0B46, 0x11A6, 0x2633, 0x145C, 0x06E0, 0xE689, 0x4812});
-const mp_number mp_inv_fact31 = mp_make(1, -7,
-    {0xA1A6, 0x973C, 0x1FAD, 0xE217, 0x0F72, 0x37D3, 0x5FE1, 0xC89D, 0xB179, 0x6DB7});
-const mp_number mp_inv_fact32 = mp_make(1, -7,
-    {0x050D, 0x34B9, 0xE0FD, 0x6F10, 0xB87B, 0x91BE, 0x9AFF, 0x0E44, 0xED8B, 0xCB6E});
+const mp_number mp_2pi =
+    mp_make(1, 1, {0x0006, 0x487E, 0xD511, 0x0B46, 0x11A6, 0x2633, 0x145C, 0x06E0, 0xE689, 0x4812});
+const mp_number mp_inv_fact31 = mp_make(
+    1, -7, {0xA1A6, 0x973C, 0x1FAD, 0xE217, 0x0F72, 0x37D3, 0x5FE1, 0xC89D, 0xB179, 0x6DB7});
+const mp_number mp_inv_fact32 = mp_make(
+    1, -7, {0x050D, 0x34B9, 0xE0FD, 0x6F10, 0xB87B, 0x91BE, 0x9AFF, 0x0E44, 0xED8B, 0xCB6E});
 
 // ------------------------------------------------------------- arithmetic
 
@@ -139,11 +139,11 @@ mp_number mp_from_real(double v) {
 
 bench_real mp_to_real(const mp_number &a) {
   if (mp_is_zero(a)) return 0;
-  // The leading digits are summed exactly until they hold more than
-  // (precision - 16) bits; the digits that decide the rounding follow in a
-  // second exact sum, with half a unit of its last digit standing for any
-  // nonzero digit further down (the sticky bit, still exact in the sum);
-  // one addition then rounds to the nearest.
+    // The leading digits are summed exactly until they hold more than
+    // (precision - 16) bits; the digits that decide the rounding follow in a
+    // second exact sum, with half a unit of its last digit standing for any
+    // nonzero digit further down (the sticky bit, still exact in the sum);
+    // one addition then rounds to the nearest.
 #if VREK_SINGLE
   constexpr int head_bits = 8, round_digits = 1;
 #else
@@ -202,7 +202,8 @@ mp_number mp_mul(const mp_number &a, const mp_number &b) {
     std::uint32_t carry = 0;
     for (int k = 0; k < kDigits; ++k) {
       // At most 65535 * 65535 + 2 * 65535: fits in 32 bits.
-      const std::uint32_t t = static_cast<std::uint32_t>(a.digits[i]) * b.digits[k] + carry + acc[i + k];
+      const std::uint32_t t =
+          static_cast<std::uint32_t>(a.digits[i]) * b.digits[k] + carry + acc[i + k];
       acc[i + k] = static_cast<std::uint16_t>(t & 0xffff);
       carry = t >> 16;
     }

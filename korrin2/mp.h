@@ -43,7 +43,7 @@ extern const mp_number mp_one, mp_two, mp_2pi, mp_inv_fact31, mp_inv_fact32;
 mp_number mp_from_real(double v);
 // Rounded to the nearest value of the real type, ties to even.
 bench_real mp_to_real(const mp_number &a);
-mp_number mp_from_int(int k);  // 1 <= |k| < 65536
+mp_number mp_from_int(int k);                            // 1 <= |k| < 65536
 int mp_compare(const mp_number &a, const mp_number &b);  // by magnitude
 bool mp_equal(const mp_number &a, const mp_number &b);
 mp_number mp_mul(const mp_number &a, const mp_number &b);
@@ -52,7 +52,7 @@ mp_number mp_sub(const mp_number &a, const mp_number &b);
 mp_number mp_inv(const mp_number &a);
 mp_number mp_sin(double m, double n);  // sin(2 pi m / n)
 mp_number mp_cos(double m, double n);
-mp_complex mp_twiddle(int m, int n);   // exp(+2 pi i m / n)
+mp_complex mp_twiddle(int m, int n);  // exp(+2 pi i m / n)
 // x replaced by its unscaled transform with exp(sign 2 pi i j k / n).
 void mp_fft(mp_complex *x, int n, int sign);
 // Relative L1, L2 and L-infinity distance of x from ref, over the 2n parts.

@@ -39,11 +39,17 @@ int parse_int(const char **sp) {
 // The number after an e or o suffix picks one of four kinds.
 int even_odd_kind(int first, int number) {
   switch (number) {
-    case 0: return first;
-    case 1: return first + 1;
-    case 10: return first + 2;
-    case 11: return first + 3;
-    default: VREK_BENCH_ASSERT(0); return 0;
+    case 0:
+      return first;
+    case 1:
+      return first + 1;
+    case 10:
+      return first + 2;
+    case 11:
+      return first + 3;
+    default:
+      VREK_BENCH_ASSERT(0);
+      return 0;
   }
 }
 
@@ -51,12 +57,28 @@ int parse_kind(const char **sp) {
   const char *s = *sp;
   int kind = R2R_R2HC;
   switch (lower(*s)) {
-    case 'f': ++s; kind = R2R_R2HC; break;
-    case 'b': ++s; kind = R2R_HC2R; break;
-    case 'h': ++s; kind = R2R_DHT; break;
-    case 'e': ++s; kind = even_odd_kind(R2R_REDFT00, parse_int(&s)); break;
-    case 'o': ++s; kind = even_odd_kind(R2R_RODFT00, parse_int(&s)); break;
-    default: break;
+    case 'f':
+      ++s;
+      kind = R2R_R2HC;
+      break;
+    case 'b':
+      ++s;
+      kind = R2R_HC2R;
+      break;
+    case 'h':
+      ++s;
+      kind = R2R_DHT;
+      break;
+    case 'e':
+      ++s;
+      kind = even_odd_kind(R2R_REDFT00, parse_int(&s));
+      break;
+    case 'o':
+      ++s;
+      kind = even_odd_kind(R2R_RODFT00, parse_int(&s));
+      break;
+    default:
+      break;
   }
   *sp = s;
   return kind;
@@ -90,7 +112,8 @@ bench_tensor *bench_tensor_parse(const char **sp, bool want_kinds, int **kinds) 
   bench_tensor *t = bench_tensor_create(checked_int(static_cast<std::int64_t>(dims.size())));
   std::memcpy(t->dims, dims.data(), sizeof(bench_tensor_dim) * dims.size());
   if (want_kinds) {
-    *kinds = static_cast<int *>(bench_malloc_array(static_cast<std::ptrdiff_t>(ks.size()), sizeof(int)));
+    *kinds =
+        static_cast<int *>(bench_malloc_array(static_cast<std::ptrdiff_t>(ks.size()), sizeof(int)));
     std::memcpy(*kinds, ks.data(), sizeof(int) * ks.size());
   }
   *sp = s;
@@ -146,19 +169,43 @@ bench_problem *bench_problem_parse(const char *text) {
 
   const char *s = text;
   bool transpose = false;
-  for (bool prefix = true; prefix; ) {
+  for (bool prefix = true; prefix;) {
     switch (lower(*s)) {
-      case 'f': case '-': p->sign = -1; break;
-      case 'b': case '+': p->sign = 1; break;
-      case 'i': p->in_place = 1; break;
-      case 'o': p->in_place = 0; break;
-      case 'd': p->destroy_input = 1; break;
-      case '/': p->split = 1; break;
-      case 'c': p->kind = PROBLEM_COMPLEX; break;
-      case 'r': p->kind = PROBLEM_REAL; break;
-      case 'k': p->kind = PROBLEM_R2R; break;
-      case 't': transpose = true; break;
-      default: prefix = false; continue;
+      case 'f':
+      case '-':
+        p->sign = -1;
+        break;
+      case 'b':
+      case '+':
+        p->sign = 1;
+        break;
+      case 'i':
+        p->in_place = 1;
+        break;
+      case 'o':
+        p->in_place = 0;
+        break;
+      case 'd':
+        p->destroy_input = 1;
+        break;
+      case '/':
+        p->split = 1;
+        break;
+      case 'c':
+        p->kind = PROBLEM_COMPLEX;
+        break;
+      case 'r':
+        p->kind = PROBLEM_REAL;
+        break;
+      case 'k':
+        p->kind = PROBLEM_R2R;
+        break;
+      case 't':
+        transpose = true;
+        break;
+      default:
+        prefix = false;
+        continue;
     }
     ++s;
   }
@@ -195,9 +242,9 @@ bench_problem *bench_problem_parse(const char *text) {
   // input and keeps its alignment, so that a problem can be planned before
   // its arrays exist.  It is never dereferenced.
   p->in = nullptr;
-  p->out = p->in_place ? p->in
-                       : reinterpret_cast<bench_real *>(reinterpret_cast<std::uintptr_t>(p->in) +
-                                                        8388608u);
+  p->out = p->in_place
+               ? p->in
+               : reinterpret_cast<bench_real *>(reinterpret_cast<std::uintptr_t>(p->in) + 8388608u);
   VREK_BENCH_ASSERT(p->sz && p->vecsz);
   return p;
 }
@@ -211,7 +258,8 @@ void bench_problem_destroy(bench_problem *p) {
 }
 
 int bench_problem_total_size(const bench_problem *p) {
-  std::int64_t n = static_cast<std::int64_t>(bench_tensor_size(p->sz)) * bench_tensor_size(p->vecsz);
+  std::int64_t n =
+      static_cast<std::int64_t>(bench_tensor_size(p->sz)) * bench_tensor_size(p->vecsz);
   return checked_int(n);
 }
 

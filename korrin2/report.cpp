@@ -33,10 +33,14 @@ stats statistics(double *t, int n) {
 }  // namespace
 
 void time_format(double t, char *buf) {
-  if (t < 1e-6) std::snprintf(buf, 64, "%.2f ns", t * 1e9);
-  else if (t < 1e-3) std::snprintf(buf, 64, "%.2f us", t * 1e6);
-  else if (t >= 1.0) std::snprintf(buf, 64, "%.2f s", t);
-  else std::snprintf(buf, 64, "%.2f ms", t * 1e3);
+  if (t < 1e-6)
+    std::snprintf(buf, 64, "%.2f ns", t * 1e9);
+  else if (t < 1e-3)
+    std::snprintf(buf, 64, "%.2f us", t * 1e6);
+  else if (t >= 1.0)
+    std::snprintf(buf, 64, "%.2f s", t);
+  else
+    std::snprintf(buf, 64, "%.2f ms", t * 1e3);
 }
 
 void report_mflops(const bench_problem *p, double *t, int n) {

@@ -72,7 +72,8 @@ int bench_tensor_is_real_row_major(const bench_tensor *t, int sign, int in_place
 }
 
 bench_tensor *bench_tensor_append(const bench_tensor *a, const bench_tensor *b) {
-  if (!bench_finite_rnk(a->rnk) || !bench_finite_rnk(b->rnk)) return bench_tensor_create(BENCH_RNK_MINFTY);
+  if (!bench_finite_rnk(a->rnk) || !bench_finite_rnk(b->rnk))
+    return bench_tensor_create(BENCH_RNK_MINFTY);
   std::int64_t rnk = static_cast<std::int64_t>(a->rnk) + b->rnk;
   VREK_BENCH_ASSERT(rnk < BENCH_RNK_MINFTY);
   bench_tensor *t = bench_tensor_create(static_cast<int>(rnk));
@@ -87,7 +88,10 @@ static void bounds(const bench_tensor *t, bool out, int *lo, int *hi) {
   for (int i = 0; i < t->rnk; ++i) {
     const bench_tensor_dim &d = t->dims[i];
     std::int64_t step = (static_cast<std::int64_t>(d.n) - 1) * (out ? d.os : d.is);
-    if (step < 0) l += step; else h += step;
+    if (step < 0)
+      l += step;
+    else
+      h += step;
     VREK_BENCH_ASSERT(l >= INT_MIN && h <= INT_MAX && h - l <= INT_MAX);
   }
   *lo = static_cast<int>(l);

@@ -42,7 +42,9 @@ std::int64_t bench_timer_read() {
 
 void bench_timer_start() { start_mark = bench_timer_read(); }
 
-double bench_timer_stop() { return static_cast<double>(bench_timer_read() - start_mark) / frequency; }
+double bench_timer_stop() {
+  return static_cast<double>(bench_timer_read() - start_mark) / frequency;
+}
 
 double bench_timer_loop_time(int n) {
   std::int64_t t0 = bench_timer_read();

@@ -7,7 +7,9 @@
 namespace VREK_BENCH_NS {
 
 closure_tensors::closure_tensors(const bench_problem *p)
-    : total(bench_tensor_append(p->vecsz, p->sz)), packed(bench_tensor_pack(total, 2)), N(bench_tensor_size(total)) {}
+    : total(bench_tensor_append(p->vecsz, p->sz)),
+      packed(bench_tensor_pack(total, 2)),
+      N(bench_tensor_size(total)) {}
 
 closure_tensors::~closure_tensors() {
   bench_tensor_destroy(packed);

@@ -14,7 +14,8 @@ namespace VREK_BENCH_NS {
 
 // rb[indx1 * sb] = ra[ondx0 * sa], and the same for the imaginary parts.
 struct copy_complex_elem final : dotens2_closure {
-  copy_complex_elem(const bench_real *ra_, const bench_real *ia_, bench_real *rb_, bench_real *ib_, int sa_, int sb_)
+  copy_complex_elem(const bench_real *ra_, const bench_real *ia_, bench_real *rb_, bench_real *ib_,
+                    int sa_, int sb_)
       : ra(ra_), ia(ia_), rb(rb_), ib(ib_), sa(sa_), sb(sb_) {}
   void apply(int, int ondx0, int indx1, int) override {
     const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(ondx0) * sa;
@@ -38,7 +39,8 @@ struct copy_real_elem final : dotens2_closure {
 // The reverse of a copy-in: ra[ondx0 * sa] = rb[indx1 * sb] (ia likewise when
 // given), which returns the problem's input as the plan left it.
 struct restore_elem final : dotens2_closure {
-  restore_elem(bench_real *ra_, bench_real *ia_, const bench_real *rb_, const bench_real *ib_, int sa_, int sb_)
+  restore_elem(bench_real *ra_, bench_real *ia_, const bench_real *rb_, const bench_real *ib_,
+               int sa_, int sb_)
       : ra(ra_), ia(ia_), rb(rb_), ib(ib_), sa(sa_), sb(sb_) {}
   void apply(int, int ondx0, int indx1, int) override {
     const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(ondx0) * sa;
@@ -89,8 +91,13 @@ inline bench_real *verifier_array(int N) {
 // tests of one problem work in, freed together.
 struct verifier_arrays {
   explicit verifier_arrays(int N)
-      : inA(verifier_array(N)), inB(verifier_array(N)), inC(verifier_array(N)), outA(verifier_array(N)),
-        outB(verifier_array(N)), outC(verifier_array(N)), tmp(verifier_array(N)) {}
+      : inA(verifier_array(N)),
+        inB(verifier_array(N)),
+        inC(verifier_array(N)),
+        outA(verifier_array(N)),
+        outB(verifier_array(N)),
+        outC(verifier_array(N)),
+        tmp(verifier_array(N)) {}
   ~verifier_arrays() {
     bench_free(tmp);
     bench_free(outC);

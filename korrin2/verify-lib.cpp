@@ -203,7 +203,8 @@ void complex_array_make_hermitian_1d(bench_real *a, int n) {
   if (n % 2 == 0) im(a, n / 2) = 0;
 }
 
-void complex_array_make_hermitian(bench_real *a, int rnk, const bench_tensor_dim *dims, int stride) {
+void complex_array_make_hermitian(bench_real *a, int rnk, const bench_tensor_dim *dims,
+                                  int stride) {
   make_hermitian(a, rnk, dims, stride);
 }
 
@@ -236,7 +237,8 @@ double impulse_test(transform_closure *k, int n, int vecn, bench_real *inA, benc
     re(inA, static_cast<std::ptrdiff_t>(j) * n) = 1;
     im(inA, static_cast<std::ptrdiff_t>(j) * n) = 0;
   }
-  double e = double_max(0.0, impulse_check(k, n, vecn, inA, inB, inC, outA, outB, outC, tmp, rounds, tol));
+  double e =
+      double_max(0.0, impulse_check(k, n, vecn, inA, inB, inC, outA, outB, outC, tmp, rounds, tol));
   // and the transform of all ones is n at the start of every transform
   for (int j = 0; j < vecn; ++j) {
     re(inA, static_cast<std::ptrdiff_t>(j) * n) = static_cast<bench_real>(n);
@@ -273,8 +275,8 @@ double linear_test(transform_closure *k, int realp, int N, bench_real *inA, benc
 }
 
 double shift_test(transform_closure *k, int realp, const bench_tensor *sz, int n, int vecn,
-                  double sign, bench_real *inA, bench_real *inB, bench_real *outA,
-                  bench_real *outB, bench_real *tmp, int rounds, double tol, shift_kind which) {
+                  double sign, bench_real *inA, bench_real *inB, bench_real *outA, bench_real *outB,
+                  bench_real *tmp, int rounds, double tol, shift_kind which) {
   if (sz->rnk == 0) return 0.0;
   const int N = n * vecn;
   double e = 0.0;

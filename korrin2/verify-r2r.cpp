@@ -28,8 +28,10 @@ namespace {
 // product would.
 std::int64_t product_mod(std::int64_t x, std::int64_t y, std::int64_t p) {
   const bool negative = (x < 0) != (y < 0);
-  const std::uint64_t ux = x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-  const std::uint64_t uy = y < 0 ? 0 - static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(y);
+  const std::uint64_t ux =
+      x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+  const std::uint64_t uy =
+      y < 0 ? 0 - static_cast<std::uint64_t>(y) : static_cast<std::uint64_t>(y);
   const std::uint64_t up = static_cast<std::uint64_t>(p);
   std::uint64_t r = (ux * uy) % up;
   if (r == 0 && ux != 0 && uy != 0) r = up;
@@ -101,7 +103,9 @@ double r2r_basis_sin_ihalf(int a, int b, int m) {
 double r2r_basis_sin_ihalf_jhalf(int a, int b, int m) {
   return trig_2pi(true, twice_plus_one(a), twice_plus_one(b), 4 * static_cast<std::int64_t>(m));
 }
-double r2r_basis_hc_select(int, int b, int m) { return b <= static_cast<std::int64_t>(m) - b ? 1.0 : 0.0; }
+double r2r_basis_hc_select(int, int b, int m) {
+  return b <= static_cast<std::int64_t>(m) - b ? 1.0 : 0.0;
+}
 double r2r_basis_hc(int a, int b, int m) {
   const std::int64_t mb = static_cast<std::int64_t>(m) - b;
   return trig_2pi(false, a, b <= mb ? b : mb, m);
@@ -135,7 +139,8 @@ double racmp(const bench_real *a, const bench_real *b, int n, const char *test, 
     std::fflush(stdout);
     std::fprintf(stderr, "Found relative error %e (%s)\n", d, test);
     for (int i = 0; i < n; ++i)
-      std::fprintf(stderr, "%8d %16.12f   %16.12f\n", i, static_cast<double>(a[i]), static_cast<double>(b[i]));
+      std::fprintf(stderr, "%8d %16.12f   %16.12f\n", i, static_cast<double>(a[i]),
+                   static_cast<double>(b[i]));
     std::fflush(stderr);
     std::_Exit(1);
   }
@@ -156,12 +161,15 @@ double real_rel_error(const bench_real *a, const bench_real *b, int n) {
     } else if (d > e) {
       e = d;
     }
-    const double ma = std::fabs(static_cast<double>(a[i])), mb = std::fabs(static_cast<double>(b[i]));
+    const double ma = std::fabs(static_cast<double>(a[i])),
+                 mb = std::fabs(static_cast<double>(b[i]));
     const double mn = ma < mb ? ma : mb;
     if (mn > mag) mag = mn;
   }
-  if (std::fabs(mag) < 1e-14 && std::fabs(e) < 1e-14) e = 0.0;
-  else e /= mag;
+  if (std::fabs(mag) < 1e-14 && std::fabs(e) < 1e-14)
+    e = 0.0;
+  else
+    e /= mag;
   VREK_BENCH_ASSERT_TEXT(!std::isnan(e), "!isnan(e)");
   return e;
 }
@@ -170,14 +178,16 @@ void real_array_shift_sum(bench_real *dst, const bench_real *src, int m, int nb,
   // The extension of the cosine and sine kinds: row -1 = p0 row 0 + p1 row 1
   // and row m = q0 row m-1 + q1 row m-2, from redft00 to rodft11.
   static const int ext[8][4] = {
-      {0, 1, 0, 1},  {0, 1, 0, 0}, {1, 0, 1, 0},   {1, 0, -1, 0},
-      {0, 0, 0, 0},  {0, 0, 0, 1}, {-1, 0, -1, 0}, {-1, 0, 1, 0},
+      {0, 1, 0, 1}, {0, 1, 0, 0}, {1, 0, 1, 0},   {1, 0, -1, 0},
+      {0, 0, 0, 0}, {0, 0, 0, 1}, {-1, 0, -1, 0}, {-1, 0, 1, 0},
   };
   for (int ib = 0; ib < nb; ++ib)
     for (int ia = 0; ia < na; ++ia) {
       const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(ib) * m * na + ia;
       auto S = [&](int j) -> bench_real { return src[base + static_cast<std::ptrdiff_t>(j) * na]; };
-      auto D = [&](int j) -> bench_real & { return dst[base + static_cast<std::ptrdiff_t>(j) * na]; };
+      auto D = [&](int j) -> bench_real & {
+        return dst[base + static_cast<std::ptrdiff_t>(j) * na];
+      };
       // a row outside the block counts as 0
       auto S0 = [&](int j) -> bench_real { return j >= 0 && j < m ? S(j) : bench_real(0); };
 
@@ -201,7 +211,8 @@ void real_array_shift_sum(bench_real *dst, const bench_real *src, int m, int nb,
         const int *e = ext[kind - R2R_REDFT00];
         const bench_real before = e[0] * S0(0) + e[1] * S0(1);
         const bench_real after = e[2] * S0(m - 1) + e[3] * S0(m - 2);
-        for (int j = 0; j < m; ++j) D(j) = (j > 0 ? S(j - 1) : before) + (j + 1 < m ? S(j + 1) : after);
+        for (int j = 0; j < m; ++j)
+          D(j) = (j > 0 ? S(j - 1) : before) + (j + 1 < m ? S(j + 1) : after);
       }
     }
 }
@@ -229,22 +240,25 @@ struct r2r_kind_row {
 };
 
 const r2r_kind_row r2r_kind_table[11] = {
-    {1, 0, 0, 0, r2r_basis_hc_select, r2r_basis_hc, 1},                  // r2hc
-    {1, 0, 0, 0, r2r_basis_one, r2r_basis_cos, 1},                       // hc2r
-    {1, 0, 0, 0, r2r_basis_one, r2r_basis_cos, 1},                       // dht
-    {2, -1, 0, 0, r2r_basis_cos, r2r_basis_cos, 1},                      // redft00
-    {2, 0, 0, 0, r2r_basis_cos_jhalf, r2r_basis_cos_jhalf, 1},           // redft01
-    {2, 0, 0, 0, r2r_basis_cos_ihalf, r2r_basis_cos, 2},                 // redft10
-    {2, 0, 0, 0, r2r_basis_cos_ihalf_jhalf, r2r_basis_cos_jhalf, 2},     // redft11
-    {2, 1, 1, 1, r2r_basis_sin, r2r_basis_cos, 2},                       // rodft00
-    {2, 0, 1, 0, r2r_basis_sin_jhalf, r2r_basis_cos_jhalf, 2},           // rodft01
-    {2, 0, 0, 1, r2r_basis_sin_ihalf, r2r_basis_cos, 2},                 // rodft10
-    {2, 0, 0, 0, r2r_basis_sin_ihalf_jhalf, r2r_basis_cos_jhalf, 2},     // rodft11
+    {1, 0, 0, 0, r2r_basis_hc_select, r2r_basis_hc, 1},               // r2hc
+    {1, 0, 0, 0, r2r_basis_one, r2r_basis_cos, 1},                    // hc2r
+    {1, 0, 0, 0, r2r_basis_one, r2r_basis_cos, 1},                    // dht
+    {2, -1, 0, 0, r2r_basis_cos, r2r_basis_cos, 1},                   // redft00
+    {2, 0, 0, 0, r2r_basis_cos_jhalf, r2r_basis_cos_jhalf, 1},        // redft01
+    {2, 0, 0, 0, r2r_basis_cos_ihalf, r2r_basis_cos, 2},              // redft10
+    {2, 0, 0, 0, r2r_basis_cos_ihalf_jhalf, r2r_basis_cos_jhalf, 2},  // redft11
+    {2, 1, 1, 1, r2r_basis_sin, r2r_basis_cos, 2},                    // rodft00
+    {2, 0, 1, 0, r2r_basis_sin_jhalf, r2r_basis_cos_jhalf, 2},        // rodft01
+    {2, 0, 0, 1, r2r_basis_sin_ihalf, r2r_basis_cos, 2},              // rodft10
+    {2, 0, 0, 0, r2r_basis_sin_ihalf_jhalf, r2r_basis_cos_jhalf, 2},  // rodft11
 };
 
 struct r2r_verify_context {
   explicit r2r_verify_context(bench_problem *p)
-      : problem(p), sz(p->sz), total(bench_tensor_append(p->vecsz, p->sz)), packed(bench_tensor_pack(total, 1)) {}
+      : problem(p),
+        sz(p->sz),
+        total(bench_tensor_append(p->vecsz, p->sz)),
+        packed(bench_tensor_pack(total, 1)) {}
   ~r2r_verify_context() {
     bench_tensor_destroy(packed);
     bench_tensor_destroy(total);
@@ -282,9 +296,10 @@ void r2r_basis_product(int r, const r2r_dim *d, bench_real *out, double value, i
   }
 }
 
-double r2r_impulse_test(const r2r_dim *dims, int n, int vecn, double scale, const r2r_verify_context *k,
-                        bench_real *inA, bench_real *inB, bench_real *inC, bench_real *outA, bench_real *outB,
-                        bench_real *outC, bench_real *tmp, int rounds, double tol) {
+double r2r_impulse_test(const r2r_dim *dims, int n, int vecn, double scale,
+                        const r2r_verify_context *k, bench_real *inA, bench_real *inB,
+                        bench_real *inC, bench_real *outA, bench_real *outB, bench_real *outC,
+                        bench_real *tmp, int rounds, double tol) {
   const int N = n * vecn;
   real_array_fill(inA, N, 0);
   for (int v = 0; v < vecn; ++v) {
@@ -307,9 +322,9 @@ double r2r_impulse_test(const r2r_dim *dims, int n, int vecn, double scale, cons
   return e;
 }
 
-double r2r_linear_test(int N, const r2r_verify_context *k, bench_real *inA, bench_real *inB, bench_real *inC,
-                       bench_real *outA, bench_real *outB, bench_real *outC, bench_real *tmp, int rounds,
-                       double tol) {
+double r2r_linear_test(int N, const r2r_verify_context *k, bench_real *inA, bench_real *inB,
+                       bench_real *inC, bench_real *outA, bench_real *outB, bench_real *outC,
+                       bench_real *tmp, int rounds, double tol) {
   double e = 0.0;
   for (int r = 0; r < rounds; ++r) {
     const bench_real alpha = static_cast<bench_real>(random_real());
@@ -331,9 +346,9 @@ double r2r_linear_test(int N, const r2r_verify_context *k, bench_real *inA, benc
   return e;
 }
 
-double r2r_shift_test(int n, int vecn, const r2r_verify_context *k, bench_real *inA, bench_real *inB,
-                      bench_real *outA, bench_real *outB, bench_real *tmp, int rounds, double tol,
-                      const r2r_dim *dims) {
+double r2r_shift_test(int n, int vecn, const r2r_verify_context *k, bench_real *inA,
+                      bench_real *inB, bench_real *outA, bench_real *outB, bench_real *tmp,
+                      int rounds, double tol, const r2r_dim *dims) {
   const bench_tensor *sz = k->sz;
   if (sz->rnk == 0) return 0.0;
   const int N = n * vecn;
@@ -345,7 +360,8 @@ double r2r_shift_test(int n, int vecn, const r2r_verify_context *k, bench_real *
     const int m = d.n;
     na /= m;
     factor.resize(static_cast<std::size_t>(m));
-    for (int row = 0; row < m; ++row) factor[row] = 2 * d.shift_basis(1, row + d.output_offset, d.logical_n);
+    for (int row = 0; row < m; ++row)
+      factor[row] = 2 * d.shift_basis(1, row + d.output_offset, d.logical_n);
     for (int r = 0; r < rounds; ++r) {
       rarand(inA, N);
       for (int v = 0; v < vecn; ++v) {
@@ -358,8 +374,8 @@ double r2r_shift_test(int n, int vecn, const r2r_verify_context *k, bench_real *
         for (int ib = 0; ib < nb; ++ib)
           for (int row = 0; row < m; ++row)
             for (int ia = 0; ia < na; ++ia) {
-              const std::ptrdiff_t j =
-                  static_cast<std::ptrdiff_t>(v) * n + (static_cast<std::ptrdiff_t>(ib) * m + row) * na + ia;
+              const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(v) * n +
+                                       (static_cast<std::ptrdiff_t>(ib) * m + row) * na + ia;
               tmp[j] = static_cast<bench_real>(outA[j] * factor[row]);
             }
       const double s = racmp(tmp, outB, N, "time shift", tol);
@@ -373,7 +389,12 @@ double r2r_shift_test(int n, int vecn, const r2r_verify_context *k, bench_real *
 // The seven packed real arrays of one verification, freed together.
 struct real_verifier_arrays {
   explicit real_verifier_arrays(int N)
-      : inA(array(N)), inB(array(N)), inC(array(N)), outA(array(N)), outB(array(N)), outC(array(N)),
+      : inA(array(N)),
+        inB(array(N)),
+        inC(array(N)),
+        outA(array(N)),
+        outB(array(N)),
+        outC(array(N)),
         tmp(array(N)) {}
   ~real_verifier_arrays() {
     bench_free(tmp);
@@ -410,7 +431,8 @@ void verify_r2r(bench_problem *p, int rounds, double tol, verify_errors *e) {
     const r2r_kind_row &row = r2r_kind_table[kind];
     r2r_dim &d = dims[i];
     d.n = p->sz->dims[i].n;
-    const std::int64_t logical_n = static_cast<std::int64_t>(row.scale) * (static_cast<std::int64_t>(d.n) + row.shift);
+    const std::int64_t logical_n =
+        static_cast<std::int64_t>(row.scale) * (static_cast<std::int64_t>(d.n) + row.shift);
     VREK_BENCH_ASSERT(logical_n <= INT_MAX);
     d.logical_n = static_cast<int>(logical_n);
     d.input_offset = row.input_offset;
@@ -424,10 +446,12 @@ void verify_r2r(bench_problem *p, int rounds, double tol, verify_errors *e) {
 
   real_verifier_arrays a(N);
   const r2r_verify_context k(p);
-  e->impulse = r2r_impulse_test(dims.data(), n, vecn, scale, &k, a.inA, a.inB, a.inC, a.outA, a.outB, a.outC,
-                                a.tmp, rounds, tol);
-  e->linear = r2r_linear_test(N, &k, a.inA, a.inB, a.inC, a.outA, a.outB, a.outC, a.tmp, rounds, tol);
-  e->shift = r2r_shift_test(n, vecn, &k, a.inA, a.inB, a.outA, a.outB, a.tmp, rounds, tol, dims.data());
+  e->impulse = r2r_impulse_test(dims.data(), n, vecn, scale, &k, a.inA, a.inB, a.inC, a.outA,
+                                a.outB, a.outC, a.tmp, rounds, tol);
+  e->linear =
+      r2r_linear_test(N, &k, a.inA, a.inB, a.inC, a.outA, a.outB, a.outC, a.tmp, rounds, tol);
+  e->shift =
+      r2r_shift_test(n, vecn, &k, a.inA, a.inB, a.outA, a.outB, a.tmp, rounds, tol, dims.data());
 }
 
 // --------------------------------------------------------------- accuracy
@@ -529,12 +553,28 @@ void r2r_extension_closure_apply(r2r_extension_closure *k, const bench_real *in,
 
   for (int j = 0; j < n; ++j) {
     switch (kind) {
-      case R2R_R2HC: case R2R_REDFT00: case R2R_REDFT01: x(j) = re(in, j); break;
-      case R2R_HC2R: x(j) = 2 * j <= n ? re(in, j) : im(in, j); break;
-      case R2R_REDFT10: case R2R_REDFT11: case R2R_RODFT11: x(j) = re(in, 2 * j + 1); break;
-      case R2R_RODFT00: case R2R_RODFT01: x(j) = re(in, j + 1); break;
-      case R2R_RODFT10: x(j) = im(in, 2 * j + 1); break;
-      default: VREK_BENCH_ASSERT(0);
+      case R2R_R2HC:
+      case R2R_REDFT00:
+      case R2R_REDFT01:
+        x(j) = re(in, j);
+        break;
+      case R2R_HC2R:
+        x(j) = 2 * j <= n ? re(in, j) : im(in, j);
+        break;
+      case R2R_REDFT10:
+      case R2R_REDFT11:
+      case R2R_RODFT11:
+        x(j) = re(in, 2 * j + 1);
+        break;
+      case R2R_RODFT00:
+      case R2R_RODFT01:
+        x(j) = re(in, j + 1);
+        break;
+      case R2R_RODFT10:
+        x(j) = im(in, 2 * j + 1);
+        break;
+      default:
+        VREK_BENCH_ASSERT(0);
     }
   }
 
@@ -585,11 +625,14 @@ void r2r_extension_closure_apply(r2r_extension_closure *k, const bench_real *in,
       for (int j = 0; j < n; ++j) im(out, 2 * j + 1) = -2 * y(j);
       complex_array_make_imag_even_odd(out, L);
       break;
-    default: VREK_BENCH_ASSERT(0);
+    default:
+      VREK_BENCH_ASSERT(0);
   }
 }
 
-void r2r_extension_closure::apply(bench_real *in, bench_real *out) { r2r_extension_closure_apply(this, in, out); }
+void r2r_extension_closure::apply(bench_real *in, bench_real *out) {
+  r2r_extension_closure_apply(this, in, out);
+}
 
 }  // namespace
 
@@ -601,17 +644,48 @@ void accuracy_r2r(bench_problem *p, int rounds, int impulse_rounds, accuracy_err
   std::int64_t L = 0;
   fixup_fn fixup = nullptr;
   switch (p->r2r_kinds[0]) {
-    case R2R_R2HC: L = n; fixup = complex_array_make_real; break;
-    case R2R_HC2R: L = n; fixup = complex_array_make_hermitian_1d; break;
-    case R2R_REDFT00: L = 2 * n - 2; fixup = complex_array_make_real_even; break;
-    case R2R_REDFT01: L = 4 * n; fixup = redft01_fixup; break;
-    case R2R_REDFT10: L = 4 * n; fixup = redft10_fixup; break;
-    case R2R_REDFT11: L = 8 * n; fixup = redft11_fixup; break;
-    case R2R_RODFT00: L = 2 * n + 2; fixup = rodft00_fixup; break;
-    case R2R_RODFT01: L = 4 * n; fixup = rodft01_fixup; break;
-    case R2R_RODFT10: L = 4 * n; fixup = rodft10_fixup; break;
-    case R2R_RODFT11: L = 8 * n; fixup = rodft11_fixup; break;
-    default: VREK_BENCH_ASSERT(0);
+    case R2R_R2HC:
+      L = n;
+      fixup = complex_array_make_real;
+      break;
+    case R2R_HC2R:
+      L = n;
+      fixup = complex_array_make_hermitian_1d;
+      break;
+    case R2R_REDFT00:
+      L = 2 * n - 2;
+      fixup = complex_array_make_real_even;
+      break;
+    case R2R_REDFT01:
+      L = 4 * n;
+      fixup = redft01_fixup;
+      break;
+    case R2R_REDFT10:
+      L = 4 * n;
+      fixup = redft10_fixup;
+      break;
+    case R2R_REDFT11:
+      L = 8 * n;
+      fixup = redft11_fixup;
+      break;
+    case R2R_RODFT00:
+      L = 2 * n + 2;
+      fixup = rodft00_fixup;
+      break;
+    case R2R_RODFT01:
+      L = 4 * n;
+      fixup = rodft01_fixup;
+      break;
+    case R2R_RODFT10:
+      L = 4 * n;
+      fixup = rodft10_fixup;
+      break;
+    case R2R_RODFT11:
+      L = 8 * n;
+      fixup = rodft11_fixup;
+      break;
+    default:
+      VREK_BENCH_ASSERT(0);
   }
   // (a redft00 of one point has no extension)
   VREK_BENCH_ASSERT(L >= 1 && L <= INT_MAX);

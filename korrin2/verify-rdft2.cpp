@@ -22,7 +22,8 @@ namespace {
 struct copy_hc_to_complex_elem final : dotens2_closure {
   void apply(int, int ondx0, int indx1, int) override {
     for (int j = 0; j <= n / 2; ++j) {
-      const std::ptrdiff_t from = (static_cast<std::ptrdiff_t>(ondx0) + static_cast<std::ptrdiff_t>(j) * stride) * scale;
+      const std::ptrdiff_t from =
+          (static_cast<std::ptrdiff_t>(ondx0) + static_cast<std::ptrdiff_t>(j) * stride) * scale;
       ra[indx1 + 2 * static_cast<std::ptrdiff_t>(j)] = ro[from];
       ia[indx1 + 2 * static_cast<std::ptrdiff_t>(j)] = io[from];
     }
@@ -35,7 +36,8 @@ struct copy_hc_to_complex_elem final : dotens2_closure {
 struct copy_complex_to_hc_elem final : dotens2_closure {
   void apply(int indx0, int, int, int ondx1) override {
     for (int j = 0; j <= n / 2; ++j) {
-      const std::ptrdiff_t to = (static_cast<std::ptrdiff_t>(indx0) + static_cast<std::ptrdiff_t>(j) * stride) * scale;
+      const std::ptrdiff_t to =
+          (static_cast<std::ptrdiff_t>(indx0) + static_cast<std::ptrdiff_t>(j) * stride) * scale;
       ri[to] = ra[ondx1 + 2 * static_cast<std::ptrdiff_t>(j)];
       ii[to] = ia[ondx1 + 2 * static_cast<std::ptrdiff_t>(j)];
     }
@@ -60,8 +62,9 @@ void hc_to_complex_copy(const bench_real *ro, const bench_real *io, const bench_
   dotens2(szb, szb_packed, &k);
 }
 
-void complex_to_hc_copy(bench_real *ri, bench_real *ii, const bench_tensor *sza, const bench_tensor *szb,
-                        int scale, const bench_real *ra, const bench_real *ia, const bench_tensor *szb_packed) {
+void complex_to_hc_copy(bench_real *ri, bench_real *ii, const bench_tensor *sza,
+                        const bench_tensor *szb, int scale, const bench_real *ra,
+                        const bench_real *ia, const bench_tensor *szb_packed) {
   VREK_BENCH_ASSERT(sza->rnk <= 1);
   copy_complex_to_hc_elem k;
   k.n = bench_tensor_size(sza);
@@ -100,7 +103,8 @@ void rdft2_closure_apply(transform_closure *k, bench_real *in, bench_real *out) 
     hc_to_complex_copy(p->out, l.out_imag, last, total0, l.scale, out, out + 1, packed0);
     const int n = bench_tensor_size(p->sz), vecn = bench_tensor_size(p->vecsz);
     for (int v = 0; v < vecn; ++v)
-      complex_array_make_hermitian(out + 2 * static_cast<std::ptrdiff_t>(v) * n, p->sz->rnk, p->sz->dims, 1);
+      complex_array_make_hermitian(out + 2 * static_cast<std::ptrdiff_t>(v) * n, p->sz->rnk,
+                                   p->sz->dims, 1);
     if (k->copy_back_input) {
       restore_elem restore(in, nullptr, p->in, nullptr, 1, 1);
       dotens2(t.packed, t.total, &restore);
@@ -135,7 +139,8 @@ fixup_fn rdft2_fixup(const bench_problem *p) {
 void verify_rdft2(bench_problem *p, int rounds, double tol, verify_errors *e) {
   VREK_BENCH_ASSERT(p->kind == PROBLEM_REAL);
   rdft2_closure k(p);
-  verify_closure(&k, {1, {p->sign < 0 ? TIME_SHIFT : FREQ_SHIFT}, 1, rdft2_fixup(p)}, rounds, tol, e);
+  verify_closure(&k, {1, {p->sign < 0 ? TIME_SHIFT : FREQ_SHIFT}, 1, rdft2_fixup(p)}, rounds, tol,
+                 e);
 }
 
 void accuracy_rdft2(bench_problem *p, int rounds, int impulse_rounds, accuracy_errors t) {

@@ -9,9 +9,15 @@ namespace VREK_BENCH_NS {
 void verify_problem(bench_problem *p, int rounds, double tol) {
   verify_errors e;
   switch (p->kind) {
-    case PROBLEM_COMPLEX: verify_dft(p, rounds, tol, &e); break;
-    case PROBLEM_REAL: verify_rdft2(p, rounds, tol, &e); break;
-    case PROBLEM_R2R: verify_r2r(p, rounds, tol, &e); break;
+    case PROBLEM_COMPLEX:
+      verify_dft(p, rounds, tol, &e);
+      break;
+    case PROBLEM_REAL:
+      verify_rdft2(p, rounds, tol, &e);
+      break;
+    case PROBLEM_R2R:
+      verify_r2r(p, rounds, tol, &e);
+      break;
   }
   if (verbose_level) bench_printf("%g %g %g\n", e.linear, e.impulse, e.shift);
 }
@@ -19,9 +25,15 @@ void verify_problem(bench_problem *p, int rounds, double tol) {
 void accuracy_problem(bench_problem *p, int rounds, int impulse_rounds) {
   accuracy_errors t;
   switch (p->kind) {
-    case PROBLEM_COMPLEX: accuracy_dft(p, rounds, impulse_rounds, t); break;
-    case PROBLEM_REAL: accuracy_rdft2(p, rounds, impulse_rounds, t); break;
-    case PROBLEM_R2R: accuracy_r2r(p, rounds, impulse_rounds, t); break;
+    case PROBLEM_COMPLEX:
+      accuracy_dft(p, rounds, impulse_rounds, t);
+      break;
+    case PROBLEM_REAL:
+      accuracy_rdft2(p, rounds, impulse_rounds, t);
+      break;
+    case PROBLEM_R2R:
+      accuracy_r2r(p, rounds, impulse_rounds, t);
+      break;
   }
   bench_printf("%6.2e %6.2e %6.2e %6.2e %6.2e %6.2e\n", t[0], t[1], t[2], t[3], t[4], t[5]);
 }

@@ -68,8 +68,8 @@ double linear_test(transform_closure *k, int realp, int N, bench_real *inA, benc
 
 enum shift_kind { TIME_SHIFT = 0, FREQ_SHIFT = 1 };
 double shift_test(transform_closure *k, int realp, const bench_tensor *sz, int n, int vecn,
-                  double sign, bench_real *inA, bench_real *inB, bench_real *outA,
-                  bench_real *outB, bench_real *tmp, int rounds, double tol, shift_kind which);
+                  double sign, bench_real *inA, bench_real *inB, bench_real *outA, bench_real *outB,
+                  bench_real *tmp, int rounds, double tol, shift_kind which);
 void preserves_input_test(transform_closure *k, fixup_fn fixup, int N, bench_real *inA,
                           bench_real *inB, bench_real *outB, int rounds);
 

@@ -18,19 +18,29 @@ void bench_problem_zero(bench_problem *p) {
   static const bench_real czero[2] = {0, 0};
   bool complex_in, complex_out;
   switch (p->kind) {
-    case PROBLEM_COMPLEX: complex_in = complex_out = true; break;
-    case PROBLEM_R2R: complex_in = complex_out = false; break;
+    case PROBLEM_COMPLEX:
+      complex_in = complex_out = true;
+      break;
+    case PROBLEM_R2R:
+      complex_in = complex_out = false;
+      break;
     case PROBLEM_REAL:
       VREK_BENCH_ASSERT(p->sign != 0);
       complex_in = p->sign > 0;
       complex_out = p->sign < 0;
       break;
-    default: VREK_BENCH_ASSERT(0); return;
+    default:
+      VREK_BENCH_ASSERT(0);
+      return;
   }
-  if (complex_in) complex_array_fill(p->in_block, p->in_count, czero);
-  else real_array_fill(p->in_block, p->in_count, 0);
-  if (complex_out) complex_array_fill(p->out_block, p->out_count, czero);
-  else real_array_fill(p->out_block, p->out_count, 0);
+  if (complex_in)
+    complex_array_fill(p->in_block, p->in_count, czero);
+  else
+    real_array_fill(p->in_block, p->in_count, 0);
+  if (complex_out)
+    complex_array_fill(p->out_block, p->out_count, czero);
+  else
+    real_array_fill(p->out_block, p->out_count, 0);
 }
 
 }  // namespace VREK_BENCH_NS

@@ -14,22 +14,22 @@ namespace VREK_NS {
 
 // Whether every nonzero fixed field of the descriptor equals the argument
 // of the same name; pointers, vl, m and the planner are not read.
-bool traits_twiddle_ok(const rdft_twiddle_desc *d, const real *A, const real *B, int ios, int vs, int m,
-                       int dist, const planner *plnr);
-bool traits_r2hc_ok(const r2hc_direct_desc *d, const real *I, const real *ro, const real *io, int is, int ros,
-                    int ios, int vl, int ivs, int ovs);
-bool traits_hc2r_ok(const hc2r_direct_desc *d, const real *ri, const real *ii, const real *O, int ris, int iis,
-                    int os, int vl, int ivs, int ovs);
-bool traits_r2r_ok(const r2r_direct_desc *d, const real *I, const real *O, int is, int os, int vl, int ivs,
-                   int ovs);
+bool traits_twiddle_ok(const rdft_twiddle_desc *d, const real *A, const real *B, int ios, int vs,
+                       int m, int dist, const planner *plnr);
+bool traits_r2hc_ok(const r2hc_direct_desc *d, const real *I, const real *ro, const real *io,
+                    int is, int ros, int ios, int vl, int ivs, int ovs);
+bool traits_hc2r_ok(const hc2r_direct_desc *d, const real *ri, const real *ii, const real *O,
+                    int ris, int iis, int os, int vl, int ivs, int ovs);
+bool traits_r2r_ok(const r2r_direct_desc *d, const real *I, const real *O, int is, int os, int vl,
+                   int ivs, int ovs);
 
-extern const r2hc_direct_traits r2hc_traits;      // r2hc, mr2hc: kind r2hc
-extern const r2hc_direct_traits r2hcII_traits;    // r2hcII, mr2hcII: kind r2hc01
-extern const rdft_twiddle_traits hf_traits;       // hf, hf2: kind r2hc
-extern const rdft_twiddle_traits hb_traits;       // hb: kind hc2r
-extern const hc2r_direct_traits hc2r_traits;      // hc2r, mhc2r: kind hc2r
-extern const hc2r_direct_traits hc2rIII_traits;   // hc2rIII, mhc2rIII: kind hc2r10
-extern const r2r_direct_traits r2r_traits;        // e01, e10: kind in the descriptor
+extern const r2hc_direct_traits r2hc_traits;     // r2hc, mr2hc: kind r2hc
+extern const r2hc_direct_traits r2hcII_traits;   // r2hcII, mr2hcII: kind r2hc01
+extern const rdft_twiddle_traits hf_traits;      // hf, hf2: kind r2hc
+extern const rdft_twiddle_traits hb_traits;      // hb: kind hc2r
+extern const hc2r_direct_traits hc2r_traits;     // hc2r, mhc2r: kind hc2r
+extern const hc2r_direct_traits hc2rIII_traits;  // hc2rIII, mhc2rIII: kind hc2r10
+extern const r2r_direct_traits r2r_traits;       // e01, e10: kind in the descriptor
 
 // In reals, from the start of a halfcomplex array of size n and stride s to
 // the point its imaginary parts are addressed from with stride -s: s n for

@@ -50,8 +50,10 @@ struct dft_r2hc_plan final : dft_plan {
 // parts may lie in different blocks.
 std::int64_t distance(const real *p, const real *q) {
   const std::intptr_t mask = ~static_cast<std::intptr_t>(MISALIGN_BITS);
-  const std::intptr_t a = reinterpret_cast<std::intptr_t>(p) & mask, b = reinterpret_cast<std::intptr_t>(q) & mask;
-  return (static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a)) / static_cast<std::int64_t>(sizeof(real));
+  const std::intptr_t a = reinterpret_cast<std::intptr_t>(p) & mask,
+                      b = reinterpret_cast<std::intptr_t>(q) & mask;
+  return (static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a)) /
+         static_cast<std::int64_t>(sizeof(real));
 }
 
 // Whether the real and the imaginary array of one side lie far enough
@@ -78,9 +80,9 @@ plan_ptr dft_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
 
   const tensor_ptr parts(tensor_create_1d(2, static_cast<int>(ivs), static_cast<int>(ovs)));
   plan_ptr cld = planner_make_plan_consuming(
-      plnr,
-      rdft_problem_create_1_consuming(tensor_ptr(tensor_copy(p->sz)),
-                                      tensor_ptr(tensor_append(parts.get(), p->vecsz)), p->ri, p->ro, R2HC));
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_copy(p->sz)),
+                                            tensor_ptr(tensor_append(parts.get(), p->vecsz)), p->ri,
+                                            p->ro, R2HC));
   if (!cld) return nullptr;
 
   auto pln = plan_create<dft_r2hc_plan>();

@@ -50,7 +50,8 @@ plan_ptr dht_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
 
   // Restored by the planner when this solver returns.
   plnr->problem_flags |= NO_DHT_R2HC;
-  plan_ptr cld = planner_make_plan_consuming(plnr, rdft_problem_create_1(p->sz, p->vecsz, p->I, p->O, R2HC));
+  plan_ptr cld =
+      planner_make_plan_consuming(plnr, rdft_problem_create_1(p->sz, p->vecsz, p->I, p->O, R2HC));
   if (!cld) return nullptr;
 
   auto pln = plan_create<dht_r2hc_plan>();

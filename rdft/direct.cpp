@@ -104,17 +104,18 @@ void rdft_direct_plan<r2r_family>::apply(real *I, real *O) {
   codelet(I, O, real_side, re_part, vl, ivs, ovs);
 }
 
-bool traits_accept(const r2hc_direct_desc *d, const rdft_problem *p, std::ptrdiff_t ioff, int vl, int ivs,
-                   int ovs) {
+bool traits_accept(const r2hc_direct_desc *d, const rdft_problem *p, std::ptrdiff_t ioff, int vl,
+                   int ivs, int ovs) {
   const tensor_dim &t = p->sz->dims[0];
   return d->traits->test(d, p->I, p->O, ptr_add_reals(p->O, ioff), t.is, t.os, -t.os, vl, ivs, ovs);
 }
-bool traits_accept(const hc2r_direct_desc *d, const rdft_problem *p, std::ptrdiff_t ioff, int vl, int ivs,
-                   int ovs) {
+bool traits_accept(const hc2r_direct_desc *d, const rdft_problem *p, std::ptrdiff_t ioff, int vl,
+                   int ivs, int ovs) {
   const tensor_dim &t = p->sz->dims[0];
   return d->traits->test(d, p->I, ptr_add_reals(p->I, ioff), p->O, t.is, -t.is, t.os, vl, ivs, ovs);
 }
-bool traits_accept(const r2r_direct_desc *d, const rdft_problem *p, std::ptrdiff_t, int vl, int ivs, int ovs) {
+bool traits_accept(const r2r_direct_desc *d, const rdft_problem *p, std::ptrdiff_t, int vl, int ivs,
+                   int ovs) {
   const tensor_dim &t = p->sz->dims[0];
   return d->traits->test(d, p->I, p->O, t.is, t.os, vl, ivs, ovs);
 }
@@ -133,7 +134,8 @@ plan_ptr rdft_direct_solver<F>::make_plan(const problem *p_, planner *) const {
   int vl, ivs, ovs;
   tensor_to_rank1(p->vecsz, &vl, &ivs, &ovs);
   if (!traits_accept(this->desc, p, ioff, vl, ivs, ovs)) return nullptr;
-  if (p->I == p->O && p->vecsz->rnk == 1 && !tensor_inplace_strides2(p->sz, p->vecsz)) return nullptr;
+  if (p->I == p->O && p->vecsz->rnk == 1 && !tensor_inplace_strides2(p->sz, p->vecsz))
+    return nullptr;
   if (!tables_fit(t.n, t.is) || !tables_fit(t.n, t.os)) return nullptr;
 
   auto pln = plan_create<rdft_direct_plan<F>>();

@@ -171,7 +171,8 @@ bool applicable(const generic_solver *slv, const problem *p_, const planner *pln
   if (p->sz->rnk != 1 || p->vecsz->rnk != 0) return false;
   const int n = p->sz->dims[0].n;
   if (n <= 1 || n % 2 == 0 || p->kind[0] != slv->kind) return false;
-  if ((plnr->planner_flags & NO_LARGE_GENERIC) && first_divisor(n) > max_generic_radix) return false;
+  if ((plnr->planner_flags & NO_LARGE_GENERIC) && first_divisor(n) > max_generic_radix)
+    return false;
   if (slv->kind == HC2R && p->I != p->O && !(plnr->problem_flags & DESTROY_INPUT)) return false;
   return true;
 }

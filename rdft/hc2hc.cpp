@@ -18,12 +18,14 @@ namespace {
 // makes strides and stride-table entries of such multiples.
 bool reach_fits(int n, int s) {
   const std::int64_t reach = std::int64_t(n - 1) * s;
-  return reach <= std::numeric_limits<int>::max() && reach >= -std::int64_t(std::numeric_limits<int>::max());
+  return reach <= std::numeric_limits<int>::max() &&
+         reach >= -std::int64_t(std::numeric_limits<int>::max());
 }
 
 int traits_vl(const rdft_hc2hc_solver *s) { return s->desc->traits->vl; }
 
-bool twiddle_ok(const rdft_hc2hc_solver *s, const real *A, const real *B, int ios, int vs, int m, int dist) {
+bool twiddle_ok(const rdft_hc2hc_solver *s, const real *A, const real *B, int ios, int vs, int m,
+                int dist) {
   const rdft_twiddle_desc *d = s->desc;
   return d->traits->test(d, A, B, ios, vs, m, dist, nullptr);
 }
@@ -44,8 +46,10 @@ bool columns_ok(const rdft_hc2hc_solver *s, const rdft_problem *p, real *X, int 
   const int n = p->sz->dims[0].n, m = n / s->desc->radix;
   const std::ptrdiff_t last = std::ptrdiff_t(n - 1) * stride;
   real *X2 = ptr_add_reals(X, vs);
-  return twiddle_ok(s, ptr_add_reals(X, stride), ptr_add_reals(X, last), m * stride, 0, m, stride) &&
-         twiddle_ok(s, ptr_add_reals(X2, stride), ptr_add_reals(X2, last), m * stride, 0, m, stride);
+  return twiddle_ok(s, ptr_add_reals(X, stride), ptr_add_reals(X, last), m * stride, 0, m,
+                    stride) &&
+         twiddle_ok(s, ptr_add_reals(X2, stride), ptr_add_reals(X2, last), m * stride, 0, m,
+                    stride);
 }
 
 }  // namespace
@@ -118,13 +122,14 @@ void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  *main =
-      rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                    tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I, p->O, p->kind);
+  *main = rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
+                                        tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I,
+                                        p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.os, m * d.os)), none(tensor_create_0d());
   *first = rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC);
   real *mid = ptr_add_reals(p->O, std::ptrdiff_t(m / 2) * d.os);
-  *middle = rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01);
+  *middle =
+      rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, R2HC01);
 }
 
 void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p, problem_ptr *main,
@@ -132,13 +137,14 @@ void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, m * d.is, d.os));
-  *main =
-      rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                    tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I, p->O, p->kind);
+  *main = rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
+                                        tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I,
+                                        p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.is, m * d.is)), none(tensor_create_0d());
   *first = rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R);
   real *mid = ptr_add_reals(p->I, std::ptrdiff_t(m / 2) * d.is);
-  *middle = rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10);
+  *middle =
+      rdft_problem_create_1(m % 2 == 0 ? column.get() : none.get(), none.get(), mid, mid, HC2R10);
 }
 
 void hc2hc_counts(hc2hc_plan *pln) {
@@ -198,7 +204,9 @@ void rdft_dit_solver::child_problems(const rdft_problem *p, problem_ptr *main, p
   hc2hc_dit_child_problems(this, p, main, first, middle);
 }
 
-plan_handle<hc2hc_plan> rdft_dit_solver::plan_create() const { return plan_handle<hc2hc_plan>(new dit_plan); }
+plan_handle<hc2hc_plan> rdft_dit_solver::plan_create() const {
+  return plan_handle<hc2hc_plan>(new dit_plan);
+}
 
 void rdft_dit_solver::finish(hc2hc_plan *pln, const planner *) const {
   pln->tab.reset(stride_table_create(pln->r, pln->m * pln->os));
@@ -221,7 +229,9 @@ void rdft_dif_solver::child_problems(const rdft_problem *p, problem_ptr *main, p
   hc2hc_dif_child_problems(this, p, main, first, middle);
 }
 
-plan_handle<hc2hc_plan> rdft_dif_solver::plan_create() const { return plan_handle<hc2hc_plan>(new dif_plan); }
+plan_handle<hc2hc_plan> rdft_dif_solver::plan_create() const {
+  return plan_handle<hc2hc_plan>(new dif_plan);
+}
 
 void rdft_dif_solver::finish(hc2hc_plan *pln, const planner *) const {
   pln->tab.reset(stride_table_create(pln->r, pln->m * pln->is));

@@ -45,9 +45,9 @@ struct hc2hc_plan : rdft_plan {
   int n = 0, r = 0, m = 0;
   int vl = 1, ivs = 0, ovs = 0;
   int is = 0, os = 0;
-  int pair_stride = 0;          // m os (forward) or m is (backward): buffered variants
-  stride_table_ptr tab;         // points of a column: (r, m os) or (r, m is)
-  stride_table_ptr buftab;      // points in the buffer: (r, 1), buffered variants
+  int pair_stride = 0;      // m os (forward) or m is (backward): buffered variants
+  stride_table_ptr tab;     // points of a column: (r, m os) or (r, m is)
+  stride_table_ptr buftab;  // points in the buffer: (r, 1), buffered variants
   const rdft_hc2hc_solver *slv = nullptr;
   twiddle_table *td = nullptr;
 

@@ -65,8 +65,7 @@ struct rdft_kind_desc {
   // real-to-real transform is not looped over: its own solvers take loops.
   static bool loop_dim_in_place(const rdft_problem *p, int d, bool ordered = true);
   static bool loop_is_poor(const rdft_problem *p) {
-    return p->sz->rnk == 1 && p->vecsz->rnk == 1 && p->kind[0] >= REDFT00 &&
-           p->kind[0] <= RODFT11;
+    return p->sz->rnk == 1 && p->vecsz->rnk == 1 && p->kind[0] >= REDFT00 && p->kind[0] <= RODFT11;
   }
 
   // A rank-0 problem in place whose loops keep every element where it is.
@@ -131,7 +130,8 @@ struct rdft2_kind_desc {
     return {rs, cs};
   }
   static arrays shift(const arrays &a, const steps &s, std::ptrdiff_t i) {
-    return {ptr_add_reals(a.r, i * s.r), ptr_add_reals(a.rio, i * s.c), ptr_add_reals(a.iio, i * s.c)};
+    return {ptr_add_reals(a.r, i * s.r), ptr_add_reals(a.rio, i * s.c),
+            ptr_add_reals(a.iio, i * s.c)};
   }
   static arrays mark(const arrays &a, const steps &s) {
     return {misalign_mark_step(a.r, s.r), misalign_mark_step(a.rio, s.c),

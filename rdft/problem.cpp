@@ -13,17 +13,22 @@ namespace {
 
 // Names in fixed 8-byte slots.
 const char kind_names[17][8] = {
-    "r2hc",    "r2hc01",  "r2hc10",  "r2hc11",  "hc2r",    "hc2r01",
-    "hc2r10",  "hc2r11",  "dht",     "redft00", "redft01", "redft10",
-    "redft11", "rodft00", "rodft01", "rodft10", "rodft11",
+    "r2hc",    "r2hc01",  "r2hc10",  "r2hc11",  "hc2r",    "hc2r01",  "hc2r10",  "hc2r11",  "dht",
+    "redft00", "redft01", "redft10", "redft11", "rodft00", "rodft01", "rodft10", "rodft11",
 };
 
 // Kinds that are not the identity at length 1 (or, for redft00, not
 // defined there): such dimensions must stay.
 bool kept_at_length1(rdft_kind k) {
   switch (k) {
-    case R2HC11: case HC2R11: case REDFT00: case REDFT10:
-    case REDFT11: case RODFT00: case RODFT10: case RODFT11:
+    case R2HC11:
+    case HC2R11:
+    case REDFT00:
+    case REDFT10:
+    case REDFT11:
+    case RODFT00:
+    case RODFT10:
+    case RODFT11:
       return true;
     default:
       return false;
@@ -116,7 +121,8 @@ problem_ptr rdft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real 
   return rdft_problem_create(sz.get(), vecsz.get(), I, O, kind);
 }
 
-problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O, rdft_kind kind) {
+problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
+                                  rdft_kind kind) {
   VREK_ASSERT(sz->rnk <= 1);
   return rdft_problem_create(sz, vecsz, I, O, &kind);
 }

@@ -52,8 +52,8 @@ void rdft2_problem::print(printer *p) const {
            ptr_diff_reals(iio, r), static_cast<int>(kind), sz, vecsz);
 }
 
-problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio, real *iio,
-                                 rdft_kind kind) {
+problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
+                                 real *iio, rdft_kind kind) {
   VREK_ASSERT(FINITE_RNK(sz->rnk));
   misalign_join_same_array(r, rio);
   misalign_join_same_array(r, iio);
@@ -79,8 +79,8 @@ problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r,
   return p;
 }
 
-problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio, real *iio,
-                                           rdft_kind kind) {
+problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio,
+                                           real *iio, rdft_kind kind) {
   return rdft2_problem_create(sz.get(), vecsz.get(), r, rio, iio, kind);
 }
 
@@ -129,7 +129,7 @@ bool rdft2_inplace_strides(const rdft2_problem *p, int vdim) {
   VREK_ASSERT(last.n > 0);
   const int64_t N = tensor_size(sz);
   const int64_t n = last.n;
-  const int64_t Nc = (N / n) * (n / 2 + 1);   // complex elements
+  const int64_t Nc = (N / n) * (n / 2 + 1);  // complex elements
   int rs, cs;
   rdft2_strides(p->kind, &last, &rs, &cs);
   return v.is == v.os && abs64(v.os) >= std::max(Nc * abs64(cs), N * abs64(rs));

@@ -50,7 +50,7 @@ struct rader_hc2hc_plan : rdft_plan {
   real *omega = nullptr;         // the transformed omega table, while awake
   kernel_array<int> powers;      // g^p mod r, p < r - 1, while awake; g^-q = g^(r - 1 - q)
   int m = 0, r = 0, g = 0, ginv = 0;
-  int s = 0;                     // element stride: os (dit), is (dif)
+  int s = 0;  // element stride: os (dit), is (dif)
   rdft_kind kind = R2HC;
 
  protected:

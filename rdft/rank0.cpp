@@ -54,6 +54,8 @@ const rank0_variant<rdft_kind_desc> rank0_variants[] = {
 
 }  // namespace
 
-void VREK_X(rdft_rank0_register)(planner *plnr) { rank0_register<rdft_kind_desc>(plnr, rank0_variants); }
+void VREK_X(rdft_rank0_register)(planner *plnr) {
+  rank0_register<rdft_kind_desc>(plnr, rank0_variants);
+}
 
 }  // namespace VREK_NS

@@ -8,7 +8,8 @@
 
 namespace VREK_NS {
 
-problem_ptr rdft_kind_desc::split_second(const rdft_problem *p, const tensor *sz1, const tensor *sz2) {
+problem_ptr rdft_kind_desc::split_second(const rdft_problem *p, const tensor *sz1,
+                                         const tensor *sz2) {
   return split_second_in_place<rdft_kind_desc>(p, sz1, sz2);
 }
 

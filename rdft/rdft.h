@@ -15,11 +15,23 @@
 namespace VREK_NS {
 
 enum rdft_kind : int {
-  R2HC = 0, R2HC01 = 1, R2HC10 = 2, R2HC11 = 3,
-  HC2R = 4, HC2R01 = 5, HC2R10 = 6, HC2R11 = 7,
+  R2HC = 0,
+  R2HC01 = 1,
+  R2HC10 = 2,
+  R2HC11 = 3,
+  HC2R = 4,
+  HC2R01 = 5,
+  HC2R10 = 6,
+  HC2R11 = 7,
   DHT = 8,
-  REDFT00 = 9, REDFT01 = 10, REDFT10 = 11, REDFT11 = 12,
-  RODFT00 = 13, RODFT01 = 14, RODFT10 = 15, RODFT11 = 16,
+  REDFT00 = 9,
+  REDFT01 = 10,
+  REDFT10 = 11,
+  REDFT11 = 12,
+  RODFT00 = 13,
+  RODFT01 = 14,
+  RODFT10 = 15,
+  RODFT11 = 16,
 };
 
 // The kind's name: "r2hc", "hc2r01", "redft10", ...
@@ -39,7 +51,7 @@ struct rdft_problem final : problem {
   tensor *sz = nullptr;
   tensor *vecsz = nullptr;
   real *I = nullptr, *O = nullptr;
-  rdft_kind *kind;   // one per sz dimension, stored after the record
+  rdft_kind *kind;  // one per sz dimension, stored after the record
 
   // The record with room for max(nkinds, 1) kinds after it.
   static void *operator new(std::size_t size, int nkinds);
@@ -53,7 +65,8 @@ problem_ptr rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, 
                                 const rdft_kind *kind);
 problem_ptr rdft_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
                                           const rdft_kind *kind);
-problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O, rdft_kind kind);
+problem_ptr rdft_problem_create_1(const tensor *sz, const tensor *vecsz, real *I, real *O,
+                                  rdft_kind kind);
 problem_ptr rdft_problem_create_1_consuming(tensor_ptr sz, tensor_ptr vecsz, real *I, real *O,
                                             rdft_kind kind);
 
@@ -79,15 +92,15 @@ struct rdft2_problem final : problem {
 
   tensor *sz = nullptr;
   tensor *vecsz = nullptr;
-  real *r = nullptr;                     // the real array
-  real *rio = nullptr, *iio = nullptr;   // the complex array's parts
-  rdft_kind kind = R2HC;                 // R2HC: r is the input; HC2R: the output
+  real *r = nullptr;                    // the real array
+  real *rio = nullptr, *iio = nullptr;  // the complex array's parts
+  rdft_kind kind = R2HC;                // R2HC: r is the input; HC2R: the output
 };
 
-problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio, real *iio,
-                                 rdft_kind kind);
-problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio, real *iio,
-                                           rdft_kind kind);
+problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r, real *rio,
+                                 real *iio, rdft_kind kind);
+problem_ptr rdft2_problem_create_consuming(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio,
+                                           real *iio, rdft_kind kind);
 
 inline bool problem_is_rdft2(const problem *p) { return p->kind == problem_kind::rdft2; }
 

@@ -77,7 +77,8 @@ struct buffered_solver_2;
 template <bool Forward>
 struct buffered_plan_2 final : rdft2_plan {
   void apply(real *r, real *rio, real *iio) override {
-    const kernel_array<real> buffer(kernel_new_array<real>(static_cast<std::size_t>(nbuf) * bufdist));
+    const kernel_array<real> buffer(
+        kernel_new_array<real>(static_cast<std::size_t>(nbuf) * bufdist));
     real *const buf = buffer.get();
     rdft_plan *const batch = cld.get();
     int done = 0;
@@ -123,8 +124,9 @@ struct buffered_plan_2 final : rdft2_plan {
   plan_handle<rdft_plan> cld;      // one batch
   plan_handle<rdft_plan> cldrest;  // the vectors after the last whole batch
   int n = 0, vl = 0, nbuf = 0, bufdist = 0;
-  std::ptrdiff_t cs = 0;                      // the complex element stride
-  std::ptrdiff_t in_step = 0, out_step = 0;   // a batch on the real side, a vector on the complex side
+  std::ptrdiff_t cs = 0;  // the complex element stride
+  std::ptrdiff_t in_step = 0,
+                 out_step = 0;  // a batch on the real side, a vector on the complex side
   const buffered_solver_2 *slv = nullptr;
 
  protected:
@@ -148,8 +150,7 @@ struct buffered_solver_2 final : buffered_solver {
     int rs, cs, rvs, cvs;
     rdft2_strides(p->kind, &p->sz->dims[0], &rs, &cs);
     rdft2_strides(p->kind, &p->vecsz->dims[0], &rvs, &cvs);
-    const std::int64_t parts =
-        ptr_diff_reals(misalign_unmark(p->iio), misalign_unmark(p->rio));
+    const std::int64_t parts = ptr_diff_reals(misalign_unmark(p->iio), misalign_unmark(p->rio));
     if (abs64(rvs) >= n * abs64(rs) && abs64(cvs) >= (n / 2 + 1) * abs64(cs) &&
         abs64(cs) >= abs64(parts) && rvs > 0 && cvs > 0) {
       const int written = p->kind == R2HC ? cvs : rvs, read = p->kind == R2HC ? rvs : cvs;
@@ -191,20 +192,20 @@ struct buffered_solver_2 final : buffered_solver {
       if (!cld) return nullptr;
       cldrest = plan_cast<rdft_plan>(planner_make_plan_consuming(
           plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, d.is, 1)),
-                                                tensor_ptr(tensor_create_1d(rest, ivs, bufdist)), r_rest, buf,
-                                                R2HC)));
+                                                tensor_ptr(tensor_create_1d(rest, ivs, bufdist)),
+                                                r_rest, buf, R2HC)));
     } else {
       // The children overwrite only the buffer, which is theirs.
       plnr->problem_flags |= DESTROY_INPUT;
       cld = plan_cast<rdft_plan>(planner_make_plan_consuming(
           plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, d.os)),
-                                                tensor_ptr(tensor_create_1d(nbuf, bufdist, ovs)), buf,
-                                                misalign_mark_step(p->r, batch_r), HC2R)));
+                                                tensor_ptr(tensor_create_1d(nbuf, bufdist, ovs)),
+                                                buf, misalign_mark_step(p->r, batch_r), HC2R)));
       if (!cld) return nullptr;
       cldrest = plan_cast<rdft_plan>(planner_make_plan_consuming(
           plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, d.os)),
-                                                tensor_ptr(tensor_create_1d(rest, bufdist, ovs)), buf, r_rest,
-                                                HC2R)));
+                                                tensor_ptr(tensor_create_1d(rest, bufdist, ovs)),
+                                                buf, r_rest, HC2R)));
     }
     if (!cldrest) return nullptr;
 
@@ -232,7 +233,8 @@ struct buffered_solver_2 final : buffered_solver {
 template <bool Forward>
 void buffered_plan_2<Forward>::print(printer *p) const {
   p->print("(%s-%s-%d%v/%d-%d%(%p%)%(%p%))", slv->adt->name, Forward ? "r2hc" : "hc2r", n, nbuf, vl,
-           bufdist % n, static_cast<const plan *>(cld.get()), static_cast<const plan *>(cldrest.get()));
+           bufdist % n, static_cast<const plan *>(cld.get()),
+           static_cast<const plan *>(cldrest.get()));
 }
 
 }  // namespace

@@ -101,29 +101,31 @@ void r2hc2_pass(const radix2_plan *pln, real *rio, real *iio, Pair pair) {
 }
 
 void r2hc2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
-  r2hc2_pass(pln, rio, iio, [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
-    const real half = 0.5;
-    const real r0 = xr[p], i0 = xi[p], r1 = xr[q], i1 = xi[q];
-    const real dr = r1 - r0, si = i0 + i1;
-    const real S = dr * wi + si * wr, T = wr * dr - wi * si;
-    const real sr = r0 + r1, di = i0 - i1;
-    xr[p] = (sr + S) * half;
-    xi[p] = (di + T) * half;
-    xr[q] = (sr - S) * half;
-    xi[q] = (T - di) * half;
-  });
+  r2hc2_pass(pln, rio, iio,
+             [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+               const real half = 0.5;
+               const real r0 = xr[p], i0 = xi[p], r1 = xr[q], i1 = xi[q];
+               const real dr = r1 - r0, si = i0 + i1;
+               const real S = dr * wi + si * wr, T = wr * dr - wi * si;
+               const real sr = r0 + r1, di = i0 - i1;
+               xr[p] = (sr + S) * half;
+               xi[p] = (di + T) * half;
+               xr[q] = (sr - S) * half;
+               xi[q] = (T - di) * half;
+             });
 }
 
 // rio: the halfcomplex spectrum of the even samples, iio: of the odd.
 void r2hc2_rdft_pass(const radix2_plan *pln, real *rio, real *iio) {
-  r2hc2_pass(pln, rio, iio, [](real *e, real *o, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
-    const real er = e[p], ei = e[q], orr = o[p], oi = o[q];
-    const real S = orr * wr + oi * wi, T = oi * wr - orr * wi;
-    e[p] = er + S;
-    o[p] = ei + T;
-    e[q] = er - S;
-    o[q] = T - ei;
-  });
+  r2hc2_pass(pln, rio, iio,
+             [](real *e, real *o, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+               const real er = e[p], ei = e[q], orr = o[p], oi = o[q];
+               const real S = orr * wr + oi * wi, T = oi * wr - orr * wi;
+               e[p] = er + S;
+               o[p] = ei + T;
+               e[q] = er - S;
+               o[q] = T - ei;
+             });
 }
 
 // The backward passes: element 0 and M are real (their imaginary parts are
@@ -151,28 +153,30 @@ void hc2r2_pass(const radix2_plan *pln, real *rio, real *iio, Pair pair) {
 }
 
 void hc2r2_dft_pass(const radix2_plan *pln, real *rio, real *iio) {
-  hc2r2_pass(pln, rio, iio, [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
-    const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
-    const real dr = ar - br, si = ai + bi;
-    const real S = wi * dr + wr * si, T = wr * dr - wi * si;
-    const real sr = ar + br, di = ai - bi;
-    xr[p] = sr - S;
-    xi[p] = di + T;
-    xr[q] = sr + S;
-    xi[q] = T - di;
-  });
+  hc2r2_pass(pln, rio, iio,
+             [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+               const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
+               const real dr = ar - br, si = ai + bi;
+               const real S = wi * dr + wr * si, T = wr * dr - wi * si;
+               const real sr = ar + br, di = ai - bi;
+               xr[p] = sr - S;
+               xi[p] = di + T;
+               xr[q] = sr + S;
+               xi[q] = T - di;
+             });
 }
 
 // rio: the halfcomplex spectrum of the even samples, iio: of the odd.
 void hc2r2_rdft_pass(const radix2_plan *pln, real *rio, real *iio) {
-  hc2r2_pass(pln, rio, iio, [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
-    const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
-    const real dr = ar - br, si = ai + bi;
-    xr[p] = ar + br;
-    xr[q] = ai - bi;
-    xi[p] = wr * dr - wi * si;
-    xi[q] = wi * dr + wr * si;
-  });
+  hc2r2_pass(pln, rio, iio,
+             [](real *xr, real *xi, std::ptrdiff_t p, std::ptrdiff_t q, real wr, real wi) {
+               const real ar = xr[p], ai = xi[p], br = xr[q], bi = xi[q];
+               const real dr = ar - br, si = ai + bi;
+               xr[p] = ar + br;
+               xr[q] = ai - bi;
+               xi[p] = wr * dr - wi * si;
+               xi[q] = wi * dr + wr * si;
+             });
 }
 
 void radix2_plan::apply(real *r, real *rio, real *iio) {
@@ -237,18 +241,20 @@ problem_ptr child_problem(const radix2_variant *v, const rdft2_problem *p) {
       return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->r,
                                           ptr_add_reals(p->r, d.is), p->rio, p->iio);
     // The even samples to rio, the odd ones to iio.
-    const tensor_ptr halves(tensor_create_1d(2, d.is, static_cast<int>(reals_between(p->rio, p->iio))));
-    return rdft_problem_create_1_consuming(std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)),
-                                           p->r, p->rio, R2HC);
+    const tensor_ptr halves(
+        tensor_create_1d(2, d.is, static_cast<int>(reals_between(p->rio, p->iio))));
+    return rdft_problem_create_1_consuming(
+        std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)), p->r, p->rio, R2HC);
   }
   tensor_ptr sz(tensor_create_1d(M, d.is, 2 * d.os));
   if (v->complex_child)
-    return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->iio, p->rio,
-                                        ptr_add_reals(p->r, d.os), p->r);
+    return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->iio,
+                                        p->rio, ptr_add_reals(p->r, d.os), p->r);
   // rio's spectrum to the even samples, iio's to the odd ones.
-  const tensor_ptr halves(tensor_create_1d(2, static_cast<int>(reals_between(p->rio, p->iio)), d.os));
-  return rdft_problem_create_1_consuming(std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)),
-                                         p->rio, p->r, HC2R);
+  const tensor_ptr halves(
+      tensor_create_1d(2, static_cast<int>(reals_between(p->rio, p->iio)), d.os));
+  return rdft_problem_create_1_consuming(
+      std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)), p->rio, p->r, HC2R);
 }
 
 plan_ptr radix2_solver::make_plan(const problem *p_, planner *plnr) const {
@@ -265,7 +271,8 @@ plan_ptr radix2_solver::make_plan(const problem *p_, planner *plnr) const {
   tensor_to_rank1(p->vecsz, &pln->vl, &pln->ivs, &pln->ovs);
   pln->slv = this;
 #if VREK_SIMD
-  pln->vector_pairs = adt->complex_child && !(plnr->problem_flags & NO_SIMD) && radix2_pairs_available();
+  pln->vector_pairs =
+      adt->complex_child && !(plnr->problem_flags & NO_SIMD) && radix2_pairs_available();
 #endif
   // One pass step per pair and vector, counted in floating point: the
   // product may pass an int.

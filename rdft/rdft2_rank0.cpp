@@ -70,8 +70,8 @@ struct rank0_solver_2 final : solver {
     const rdft2_problem *p = problem_of_kind<rdft2_kind_desc>(p_);
     if (!p || p->sz->rnk != 0) return nullptr;
     if (p->kind == HC2R) {
-      plan_handle<rdft_plan> cld = plan_cast<rdft_plan>(
-          planner_make_plan_consuming(plnr, rdft_problem_create_1(p->sz, p->vecsz, p->rio, p->r, R2HC)));
+      plan_handle<rdft_plan> cld = plan_cast<rdft_plan>(planner_make_plan_consuming(
+          plnr, rdft_problem_create_1(p->sz, p->vecsz, p->rio, p->r, R2HC)));
       if (!cld) return nullptr;
       auto pln = plan_create<hc2r_rank0_plan>();
       pln->ops = cld->ops;

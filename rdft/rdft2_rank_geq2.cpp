@@ -11,7 +11,8 @@
 
 namespace VREK_NS {
 
-problem_ptr rdft2_kind_desc::split_second(const rdft2_problem *p, const tensor *sz1, const tensor *sz2) {
+problem_ptr rdft2_kind_desc::split_second(const rdft2_problem *p, const tensor *sz1,
+                                          const tensor *sz2) {
   // The side whose strides are the complex ones.
   const int side = p->kind == R2HC ? 1 : 0;
   const tensor_ptr vecszc(tensor_copy_same_strides(p->vecsz, side));
@@ -21,7 +22,8 @@ problem_ptr rdft2_kind_desc::split_second(const rdft2_problem *p, const tensor *
   // Backward is the forward transform of the exchanged parts.
   real *re = p->kind == R2HC ? p->rio : p->iio, *im = p->kind == R2HC ? p->iio : p->rio;
   return dft_problem_create_consuming(tensor_ptr(tensor_copy_same_strides(sz1, side)),
-                                      tensor_ptr(tensor_append(vecszc.get(), sz2c.get())), re, im, re, im);
+                                      tensor_ptr(tensor_append(vecszc.get(), sz2c.get())), re, im,
+                                      re, im);
 }
 
 namespace {

@@ -28,7 +28,7 @@ plan_ptr rdft_hc2hc_child(planner *plnr, const rdft_problem *p, int r, bool dit)
 void VREK_X(rdft_rader_hc2hc_register)(planner *plnr);  // r2hc-dit, hc2r-dif
 void VREK_X(rdft_generic_register)(planner *plnr);      // r2hc-dit, hc2r-dif
 void VREK_X(dft_r2hc_register)(planner *plnr);
-void VREK_X(rdft_dht_register)(planner *plnr);          // r2hc-dht and hc2r-dht
+void VREK_X(rdft_dht_register)(planner *plnr);  // r2hc-dht and hc2r-dht
 void VREK_X(dht_r2hc_register)(planner *plnr);
 void VREK_X(dht_rader_register)(planner *plnr);
 

@@ -36,6 +36,8 @@ bool rdft_kind_desc::loop_dim_in_place(const rdft_problem *p, int d, bool) {
 }
 
 void VREK_X(rdft_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<rdft_kind_desc>(plnr); }
-void VREK_X(rdft2_vrank_geq1_register)(planner *plnr) { vrank_geq1_register<rdft2_kind_desc>(plnr); }
+void VREK_X(rdft2_vrank_geq1_register)(planner *plnr) {
+  vrank_geq1_register<rdft2_kind_desc>(plnr);
+}
 
 }  // namespace VREK_NS

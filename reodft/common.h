@@ -54,16 +54,18 @@ inline bool reodft_fits(std::int64_t n, int k) { return n * k <= INT_MAX; }
 
 // The r2hc child: sz (n, 1, 1) with the loop (vn, vs, vs) (none for vn 0),
 // in place on buf.
-inline plan_handle<rdft_plan> reodft_plan_r2hc(planner *plnr, real *buf, int n, int vn = 0, int vs = 0) {
+inline plan_handle<rdft_plan> reodft_plan_r2hc(planner *plnr, real *buf, int n, int vn = 0,
+                                               int vs = 0) {
   tensor_ptr vecsz(vn ? tensor_create_1d(vn, vs, vs) : tensor_create_0d());
-  return plan_cast<rdft_plan>(
-      planner_make_plan_consuming(plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                                        std::move(vecsz), buf, buf, R2HC)));
+  return plan_cast<rdft_plan>(planner_make_plan_consuming(
+      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), std::move(vecsz),
+                                            buf, buf, R2HC)));
 }
 
 // The same child planned on a planning buffer of len reals of the
 // alignment the applies' scratch has; the buffer is gone when it returns.
-inline plan_handle<rdft_plan> reodft_plan_r2hc_on_buffer(planner *plnr, int len, int n, int vn = 0, int vs = 0) {
+inline plan_handle<rdft_plan> reodft_plan_r2hc_on_buffer(planner *plnr, int len, int n, int vn = 0,
+                                                         int vs = 0) {
   const kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(len)));
   return reodft_plan_r2hc(plnr, buf.get(), n, vn, vs);
 }

@@ -15,8 +15,6 @@ const solver_table_entry reodft_solver_table[] = {
 
 }  // namespace
 
-void reodft_solvers_register(planner *plnr) {
-  solver_table_exec(reodft_solver_table, plnr);
-}
+void reodft_solvers_register(planner *plnr) { solver_table_exec(reodft_solver_table, plnr); }
 
 }  // namespace VREK_NS

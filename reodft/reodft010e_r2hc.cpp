@@ -73,7 +73,8 @@ struct redft01_plan final : reodft010e_plan {
     const std::ptrdiff_t is = this->is, os = this->os;
     const real *W = td->W;
     const int n = this->n;
-    run(I, O,
+    run(
+        I, O,
         [=](const real *in, real *b) {
           auto X = [=](int j) { return in[j * is]; };
           b[0] = X(0);
@@ -104,7 +105,8 @@ struct rodft01_plan final : reodft010e_plan {
     const std::ptrdiff_t is = this->is, os = this->os;
     const real *W = td->W;
     const int n = this->n;
-    run(I, O,
+    run(
+        I, O,
         [=](const real *in, real *b) {
           auto X = [=](int j) { return in[j * is]; };
           b[0] = X(n - 1);
@@ -175,7 +177,8 @@ struct rodft10_plan final : reodft010e_plan {
     const std::ptrdiff_t is = this->is, os = this->os;
     const real *W = td->W;
     const int n = this->n;
-    run(I, O,
+    run(
+        I, O,
         [=](const real *in, real *b) {
           auto X = [=](int j) { return in[j * is]; };
           b[0] = X(0);
@@ -210,14 +213,16 @@ plan_handle<reodft010e_plan> plan_for(rdft_kind kind) {
       return plan_create<rodft01_plan>();
     case RODFT10:
       return plan_create<rodft10_plan>();
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
 plan_ptr reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
   reodft_shape s;
   if (!reodft_applicable_basic(p, plnr, &s)) return nullptr;
-  if (!(s.kind == REDFT01 || s.kind == REDFT10 || s.kind == RODFT01 || s.kind == RODFT10)) return nullptr;
+  if (!(s.kind == REDFT01 || s.kind == REDFT10 || s.kind == RODFT01 || s.kind == RODFT10))
+    return nullptr;
   // the table's key is 4n
   if (!reodft_fits(s.n, 4)) return nullptr;
 
@@ -244,6 +249,8 @@ plan_ptr reodft010e_solver::make_plan(const problem *p, planner *plnr) const {
 
 }  // namespace
 
-void VREK_X(reodft010e_r2hc_register)(planner *plnr) { solver_register(plnr, new reodft010e_solver); }
+void VREK_X(reodft010e_r2hc_register)(planner *plnr) {
+  solver_register(plnr, new reodft010e_solver);
+}
 
 }  // namespace VREK_NS

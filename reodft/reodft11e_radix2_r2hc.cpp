@@ -145,6 +145,8 @@ plan_ptr radix2_solver::make_plan(const problem *p, planner *plnr) const {
 
 }  // namespace
 
-void VREK_X(reodft11e_radix2_r2hc_register)(planner *plnr) { solver_register(plnr, new radix2_solver); }
+void VREK_X(reodft11e_radix2_r2hc_register)(planner *plnr) {
+  solver_register(plnr, new radix2_solver);
+}
 
 }  // namespace VREK_NS

@@ -18,7 +18,8 @@ simd_check_state check_state;
 }  // namespace
 
 void simd_sign_mask_check(const void *mask) {
-  if (!ALIGNED(mask)) assertion_failed(simd_sign_mask_text, sign_mask_assertion_line, "simd/" VREK_ISA_NAME);
+  if (!ALIGNED(mask))
+    assertion_failed(simd_sign_mask_text, sign_mask_assertion_line, "simd/" VREK_ISA_NAME);
 }
 
 int simd_probe() { return sigill_probe(simd_trial); }
@@ -29,6 +30,8 @@ int have_simd() {
 }
 
 simd_vector simd_twiddle_mul(const real *w, simd_vector x) { return simd_twiddle_mul_inline(w, x); }
-simd_vector simd_twiddle_mul_conj(const real *w, simd_vector x) { return simd_twiddle_mul_conj_inline(w, x); }
+simd_vector simd_twiddle_mul_conj(const real *w, simd_vector x) {
+  return simd_twiddle_mul_conj_inline(w, x);
+}
 
 }  // namespace VREK_NS

@@ -55,7 +55,8 @@ namespace VREK_NS {
 
 static_assert(sizeof(simd_vector) == 2 * sizeof(real) * simd_vector_length,
               "a vector of the vocabulary holds the lanes of its row in the target table");
-static_assert(simd_alignment == 2 * sizeof(real), "the alignment of the target table is that of one complex value");
+static_assert(simd_alignment == 2 * sizeof(real),
+              "the alignment of the target table is that of one complex value");
 
 // x * w and x * conj(w) for the twiddle vector at w, out of line (the
 // vocabulary's _inline forms, simd/simd.cpp).
@@ -70,7 +71,8 @@ simd_vector simd_twiddle_mul_conj(const real *w, simd_vector x);
 // scalar kernels' constants are:
 //   VREK_SIMD_CONSTANT(KP866025403, 0.866025403784438646763723170752936183);
 //   ... simd_mul_const(KP866025403, x) ...
-#define VREK_SIMD_CONSTANT(name, value) \
-  static constexpr ::VREK_NS::simd_constant name = ::VREK_NS::simd_constant_all(static_cast<::VREK_NS::real>(value##L))
+#define VREK_SIMD_CONSTANT(name, value)            \
+  static constexpr ::VREK_NS::simd_constant name = \
+      ::VREK_NS::simd_constant_all(static_cast<::VREK_NS::real>(value##L))
 
 #endif

@@ -38,7 +38,9 @@ alignas(16) extern const real sse_mpmp[4];
 // asks for 16 bytes and ignores the complex mark.
 
 inline bool ALIGNED(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 0x5) == 0; }
-inline bool ALIGNED_VECTOR(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 0xE) == 0; }
+inline bool ALIGNED_VECTOR(const void *p) {
+  return (reinterpret_cast<std::uintptr_t>(p) & 0xE) == 0;
+}
 inline bool ALIGNED_STRIDE(int s) { return s % 2 == 0; }
 inline bool ALIGNED_VECTOR_STRIDE(int s) { return s % 4 == 0; }
 

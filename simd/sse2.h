@@ -36,7 +36,9 @@ alignas(16) extern const real sse2_mp[2];
 // other's mark.
 
 inline bool ALIGNED(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 0xD) == 0; }
-inline bool ALIGNED_VECTOR(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 0xE) == 0; }
+inline bool ALIGNED_VECTOR(const void *p) {
+  return (reinterpret_cast<std::uintptr_t>(p) & 0xE) == 0;
+}
 inline bool ALIGNED_STRIDE(int s) { return s % 2 == 0; }
 inline bool ALIGNED_VECTOR_STRIDE(int s) { return s % 2 == 0; }
 

@@ -136,8 +136,9 @@ void say(const char *entry) {
 // k reals after p, by address arithmetic: before allocation the pointers
 // are placeholders, never dereferenced.
 bench_real *ptr_add_reals(bench_real *p, std::int64_t k) {
-  return reinterpret_cast<bench_real *>(reinterpret_cast<std::uintptr_t>(p) +
-                                        static_cast<std::uintptr_t>(k * static_cast<std::int64_t>(sizeof(bench_real))));
+  return reinterpret_cast<bench_real *>(
+      reinterpret_cast<std::uintptr_t>(p) +
+      static_cast<std::uintptr_t>(k * static_cast<std::int64_t>(sizeof(bench_real))));
 }
 
 // Real and imaginary parts of a split complex side for the given sign.  Once
@@ -165,7 +166,7 @@ int halfcomplex_total_size(const bench_problem *p) {
 }
 
 // Guru dimensions of a tensor; null for rank 0.
-VREK_X(guru_dim) *guru_dims(const bench_tensor *t) {
+VREK_X(guru_dim) * guru_dims(const bench_tensor *t) {
   VREK_BENCH_ASSERT(t->rnk >= 0);
   if (t->rnk == 0) return nullptr;
   auto *d = static_cast<VREK_X(guru_dim) *>(bench_malloc_array(t->rnk, sizeof(VREK_X(guru_dim))));
@@ -176,7 +177,9 @@ VREK_X(guru_dim) *guru_dims(const bench_tensor *t) {
 // The guru dimensions of a problem's sizes and loops, freed together.
 struct guru_args {
   explicit guru_args(const bench_problem *p)
-      : rank(p->sz->rnk), dims(guru_dims(p->sz)), howmany_rank(p->vecsz->rnk),
+      : rank(p->sz->rnk),
+        dims(guru_dims(p->sz)),
+        howmany_rank(p->vecsz->rnk),
         howmany_dims(guru_dims(p->vecsz)) {}
   ~guru_args() {
     bench_free(dims);
@@ -186,9 +189,9 @@ struct guru_args {
   guru_args &operator=(const guru_args &) = delete;
 
   int rank;
-  VREK_X(guru_dim) *dims;
+  VREK_X(guru_dim) * dims;
   int howmany_rank;
-  VREK_X(guru_dim) *howmany_dims;
+  VREK_X(guru_dim) * howmany_dims;
 };
 
 int *lengths(const bench_tensor *t) {
@@ -238,8 +241,9 @@ struct embed {
 
 entry choose_entry(const bench_problem *p, embed *e) {
   const bench_tensor *sz = p->sz;
-  bool row_major = p->kind == PROBLEM_REAL ? bench_tensor_is_real_row_major(sz, p->sign, p->in_place)
-                                           : bench_tensor_is_row_major(sz);
+  bool row_major = p->kind == PROBLEM_REAL
+                       ? bench_tensor_is_real_row_major(sz, p->sign, p->in_place)
+                       : bench_tensor_is_row_major(sz);
   if (p->vecsz->rnk == 0 && bench_tensor_is_unit_stride(sz) && row_major) return entry::plain;
   if (p->vecsz->rnk == 1 && sz->rnk >= 1) {
     int r = sz->rnk;
@@ -284,13 +288,14 @@ VREK_X(plan) make_plan_dft(bench_problem *p, int flags) {
       const many_args m(p);
       say("plan_many_dft");
       pln = VREK_X(plan_many_dft)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
-                             m.last.os, m.v.os, p->sign, flags);
+                                  m.last.os, m.v.os, p->sign, flags);
       break;
     }
     case entry::guru: {
       const guru_args g(p);
       say("plan_guru_dft");
-      pln = VREK_X(plan_guru_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, p->sign, flags);
+      pln = VREK_X(plan_guru_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out,
+                                  p->sign, flags);
       break;
     }
   }
@@ -304,7 +309,9 @@ VREK_X(plan) make_plan_dft_split(bench_problem *p, int flags) {
   split_pointers(p->sign, n, p->out, p->out_imag, &ro, &io);
   const guru_args g(p);
   say("plan_guru_split_dft");
-  VREK_X(plan) pln = VREK_X(plan_guru_split_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, ri, ii, ro, io, flags);
+  VREK_X(plan)
+  pln = VREK_X(plan_guru_split_dft)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, ri, ii, ro, io,
+                                    flags);
   return pln;
 }
 
@@ -340,17 +347,19 @@ VREK_X(plan) make_plan_r2c_c2r(bench_problem *p, int flags) {
     case entry::many: {
       const many_args m(p);
       say(r2c ? "plan_many_dft_r2c" : "plan_many_dft_c2r");
-      pln = r2c ? VREK_X(plan_many_dft_r2c)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
-                                       m.last.os, m.v.os, flags)
-                : VREK_X(plan_many_dft_c2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
-                                       m.last.os, m.v.os, flags);
+      pln = r2c ? VREK_X(plan_many_dft_r2c)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is,
+                                            p->out, e.on, m.last.os, m.v.os, flags)
+                : VREK_X(plan_many_dft_c2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is,
+                                            p->out, e.on, m.last.os, m.v.os, flags);
       break;
     }
     case entry::guru: {
       const guru_args g(p);
       say(r2c ? "plan_guru_dft_r2c" : "plan_guru_dft_c2r");
-      pln = r2c ? VREK_X(plan_guru_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags)
-                : VREK_X(plan_guru_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, flags);
+      pln = r2c ? VREK_X(plan_guru_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in,
+                                            p->out, flags)
+                : VREK_X(plan_guru_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in,
+                                            p->out, flags);
       break;
     }
   }
@@ -364,11 +373,13 @@ VREK_X(plan) make_plan_real_split(bench_problem *p, int flags) {
   if (p->sign < 0) {
     bench_real *io = p->out_imag ? p->out_imag : ptr_add_reals(p->out, h);
     say("plan_guru_split_dft_r2c");
-    pln = VREK_X(plan_guru_split_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, io, flags);
+    pln = VREK_X(plan_guru_split_dft_r2c)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in,
+                                          p->out, io, flags);
   } else {
     bench_real *ii = p->in_imag ? p->in_imag : ptr_add_reals(p->in, h);
     say("plan_guru_split_dft_c2r");
-    pln = VREK_X(plan_guru_split_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, ii, p->out, flags);
+    pln = VREK_X(plan_guru_split_dft_c2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, ii,
+                                          p->out, flags);
   }
   return pln;
 }
@@ -407,13 +418,14 @@ VREK_X(plan) make_plan_r2r(bench_problem *p, int flags) {
       const many_args m(p);
       say("plan_many_r2r");
       pln = VREK_X(plan_many_r2r)(m.rank, m.n, m.v.n, p->in, e.in, m.last.is, m.v.is, p->out, e.on,
-                             m.last.os, m.v.os, k, flags);
+                                  m.last.os, m.v.os, k, flags);
       break;
     }
     case entry::guru: {
       const guru_args g(p);
       say("plan_guru_r2r");
-      pln = VREK_X(plan_guru_r2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, k, flags);
+      pln = VREK_X(plan_guru_r2r)(g.rank, g.dims, g.howmany_rank, g.howmany_dims, p->in, p->out, k,
+                                  flags);
       break;
     }
   }
@@ -423,9 +435,12 @@ VREK_X(plan) make_plan_r2r(bench_problem *p, int flags) {
 
 VREK_X(plan) bench_make_plan(bench_problem *p, int flags) {
   switch (p->kind) {
-    case PROBLEM_COMPLEX: return p->split ? make_plan_dft_split(p, flags) : make_plan_dft(p, flags);
-    case PROBLEM_REAL: return p->split ? make_plan_real_split(p, flags) : make_plan_r2c_c2r(p, flags);
-    case PROBLEM_R2R: return make_plan_r2r(p, flags);
+    case PROBLEM_COMPLEX:
+      return p->split ? make_plan_dft_split(p, flags) : make_plan_dft(p, flags);
+    case PROBLEM_REAL:
+      return p->split ? make_plan_real_split(p, flags) : make_plan_r2c_c2r(p, flags);
+    case PROBLEM_R2R:
+      return make_plan_r2r(p, flags);
   }
   VREK_BENCH_ASSERT(0);
   return nullptr;
@@ -434,26 +449,35 @@ VREK_X(plan) bench_make_plan(bench_problem *p, int flags) {
 }  // namespace
 
 info_entry info_table[] = {
-    {"name", "vrek3", nullptr},
-    {"version", nullptr, info_version},
-    {"cc", nullptr, info_cc},
-    {"codelet-optim", nullptr, info_codelet_optim},
+    {"name", "vrek3", nullptr},  {"version", nullptr, info_version},
+    {"cc", nullptr, info_cc},    {"codelet-optim", nullptr, info_codelet_optim},
     {nullptr, nullptr, nullptr},
 };
 
 void hook_user_option(const char *option) {
   int n;
-  if (!std::strcmp(option, "patient")) bench_flags |= VREK_PATIENT;
-  else if (!std::strcmp(option, "estimate")) bench_flags |= VREK_ESTIMATE;
-  else if (!std::strcmp(option, "exhaustive")) bench_flags |= VREK_EXHAUSTIVE;
-  else if (!std::strcmp(option, "unaligned")) bench_flags |= VREK_UNALIGNED;
-  else if (!std::strcmp(option, "nosimd")) bench_flags |= VREK_NO_SIMD;
-  else if (match_number(option, "flag=", &n)) bench_flags |= n;
-  else if (!std::strcmp(option, "paranoid")) use_paranoid = 1;
-  else if (!std::strcmp(option, "wisdom")) use_wisdom = 1;
-  else if (!std::strcmp(option, "amnesia")) use_amnesia = 1;
-  else if (match_number(option, "nthreads=", &n)) thread_count = n;
-  else std::fprintf(stderr, "unknown user option: %s.  Ignoring.\n", option);
+  if (!std::strcmp(option, "patient"))
+    bench_flags |= VREK_PATIENT;
+  else if (!std::strcmp(option, "estimate"))
+    bench_flags |= VREK_ESTIMATE;
+  else if (!std::strcmp(option, "exhaustive"))
+    bench_flags |= VREK_EXHAUSTIVE;
+  else if (!std::strcmp(option, "unaligned"))
+    bench_flags |= VREK_UNALIGNED;
+  else if (!std::strcmp(option, "nosimd"))
+    bench_flags |= VREK_NO_SIMD;
+  else if (match_number(option, "flag=", &n))
+    bench_flags |= n;
+  else if (!std::strcmp(option, "paranoid"))
+    use_paranoid = 1;
+  else if (!std::strcmp(option, "wisdom"))
+    use_wisdom = 1;
+  else if (!std::strcmp(option, "amnesia"))
+    use_amnesia = 1;
+  else if (match_number(option, "nthreads=", &n))
+    thread_count = n;
+  else
+    std::fprintf(stderr, "unknown user option: %s.  Ignoring.\n", option);
 }
 
 int can_do(bench_problem *p) {

@@ -37,18 +37,35 @@ bench_tensor *to_bench_tensor(const tensor *t) {
 // Library rdft kinds as harness kinds; -1 where the harness has none.
 int harness_kind(rdft_kind k) {
   switch (k) {
-    case R2HC: return R2R_R2HC;
-    case HC2R: return R2R_HC2R;
-    case DHT: return R2R_DHT;
-    case REDFT00: return R2R_REDFT00;
-    case REDFT01: return R2R_REDFT01;
-    case REDFT10: return R2R_REDFT10;
-    case REDFT11: return R2R_REDFT11;
-    case RODFT00: return R2R_RODFT00;
-    case RODFT01: return R2R_RODFT01;
-    case RODFT10: return R2R_RODFT10;
-    case RODFT11: return R2R_RODFT11;
-    case R2HC01: case R2HC10: case R2HC11: case HC2R01: case HC2R10: case HC2R11: return -1;
+    case R2HC:
+      return R2R_R2HC;
+    case HC2R:
+      return R2R_HC2R;
+    case DHT:
+      return R2R_DHT;
+    case REDFT00:
+      return R2R_REDFT00;
+    case REDFT01:
+      return R2R_REDFT01;
+    case REDFT10:
+      return R2R_REDFT10;
+    case REDFT11:
+      return R2R_REDFT11;
+    case RODFT00:
+      return R2R_RODFT00;
+    case RODFT01:
+      return R2R_RODFT01;
+    case RODFT10:
+      return R2R_RODFT10;
+    case RODFT11:
+      return R2R_RODFT11;
+    case R2HC01:
+    case R2HC10:
+    case R2HC11:
+    case HC2R01:
+    case HC2R10:
+    case HC2R11:
+      return -1;
   }
   VREK_ASSERT(0);
   return -1;
@@ -143,7 +160,8 @@ bench_problem *problem_to_bench_problem(const problem *p) {
       }
       return bp;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

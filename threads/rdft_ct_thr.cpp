@@ -45,8 +45,9 @@ struct hc2hc_thr_fields {
     twl = twiddle_length(pln->r, pln->slv->desc->program);
   }
   void run_pairs(const hc2hc_plan *pln, real *X, int stride) const {
-    hc2hc_thr_work w = {X + stride, X + std::ptrdiff_t(pln->n - 1) * stride, pln->k, pln->W, twl,
-                        pln->tab.get(), stride};
+    hc2hc_thr_work w = {
+        X + stride, X + std::ptrdiff_t(pln->n - 1) * stride, pln->k, pln->W, twl, pln->tab.get(),
+        stride};
     threads_run_loop(loopmax, nthr, hc2hc_thr_worker, &w);
   }
 };
@@ -74,7 +75,8 @@ struct dif_thr_plan final : hc2hc_plan, hc2hc_thr_fields {
 // The tests both twins make on the halfcomplex array at X with stride s:
 // at least two threads, no loop, a codelet of one pair a step that takes
 // the columns.
-bool thr_applicable(const rdft_hc2hc_solver *slv, const problem *p_, const planner *plnr, bool forward) {
+bool thr_applicable(const rdft_hc2hc_solver *slv, const problem *p_, const planner *plnr,
+                    bool forward) {
   if (plnr->nthr < 2) return 0;
   if (!rdft_hc2hc_applicable(slv, p_)) return 0;
   const rdft_problem *p = static_cast<const rdft_problem *>(p_);
@@ -84,7 +86,8 @@ bool thr_applicable(const rdft_hc2hc_solver *slv, const problem *p_, const plann
   const tensor_dim &t = p->sz->dims[0];
   const int m = t.n / d->radix, s = forward ? t.os : t.is;
   real *X = forward ? p->O : p->I;
-  if (!d->traits->test(d, ptr_add_reals(X, s), ptr_add_reals(X, std::ptrdiff_t(t.n - 1) * s), m * s, 0, m, s, nullptr))
+  if (!d->traits->test(d, ptr_add_reals(X, s), ptr_add_reals(X, std::ptrdiff_t(t.n - 1) * s), m * s,
+                       0, m, s, nullptr))
     return 0;
   // The backward step overwrites its input.
   if (!forward && p->I != p->O && !(plnr->problem_flags & DESTROY_INPUT)) return 0;
@@ -101,7 +104,9 @@ class rdft_dit_thr_solver final : public rdft_dit_solver {
   bool applicable(const problem *p, const planner *plnr) const override {
     return thr_applicable(this, p, plnr, true);
   }
-  plan_handle<hc2hc_plan> plan_create() const override { return plan_handle<hc2hc_plan>(new dit_thr_plan); }
+  plan_handle<hc2hc_plan> plan_create() const override {
+    return plan_handle<hc2hc_plan>(new dit_thr_plan);
+  }
   void finish(hc2hc_plan *pln, const planner *plnr) const override {
     rdft_dit_solver::finish(pln, plnr);
     static_cast<dit_thr_plan *>(pln)->hc2hc_thr_fields::finish(pln, plnr);  // made by plan_create
@@ -117,7 +122,9 @@ class rdft_dif_thr_solver final : public rdft_dif_solver {
   bool applicable(const problem *p, const planner *plnr) const override {
     return thr_applicable(this, p, plnr, false);
   }
-  plan_handle<hc2hc_plan> plan_create() const override { return plan_handle<hc2hc_plan>(new dif_thr_plan); }
+  plan_handle<hc2hc_plan> plan_create() const override {
+    return plan_handle<hc2hc_plan>(new dif_thr_plan);
+  }
   void finish(hc2hc_plan *pln, const planner *plnr) const override {
     rdft_dif_solver::finish(pln, plnr);
     static_cast<dif_thr_plan *>(pln)->hc2hc_thr_fields::finish(pln, plnr);  // made by plan_create

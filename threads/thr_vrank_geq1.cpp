@@ -7,8 +7,14 @@
 
 namespace VREK_NS {
 
-void VREK_X(dft_thr_vrank_geq1_register)(planner *plnr) { thr_vrank_geq1_register<dft_kind_desc>(plnr); }
-void VREK_X(rdft_thr_vrank_geq1_register)(planner *plnr) { thr_vrank_geq1_register<rdft_kind_desc>(plnr); }
-void VREK_X(rdft2_thr_vrank_geq1_register)(planner *plnr) { thr_vrank_geq1_register<rdft2_kind_desc>(plnr); }
+void VREK_X(dft_thr_vrank_geq1_register)(planner *plnr) {
+  thr_vrank_geq1_register<dft_kind_desc>(plnr);
+}
+void VREK_X(rdft_thr_vrank_geq1_register)(planner *plnr) {
+  thr_vrank_geq1_register<rdft_kind_desc>(plnr);
+}
+void VREK_X(rdft2_thr_vrank_geq1_register)(planner *plnr) {
+  thr_vrank_geq1_register<rdft2_kind_desc>(plnr);
+}
 
 }  // namespace VREK_NS

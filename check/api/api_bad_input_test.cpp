@@ -41,8 +41,9 @@ const int kE = VREK_ESTIMATE;
 
 // ------------------------------------------------------------ overflow
 
-const int n2[] = {2, 2}, n3[] = {2, 2, 2}, n31[31] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
-                                                      2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+const int n2[] = {2, 2}, n3[] = {2, 2, 2},
+          n31[31] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+                     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 const int wide_embed[] = {0, 1 << 16, 1 << 16};
 const int r2r_kinds[] = {0, 0, 0};
 const gdim g_min[] = {{2, INT_MIN, 1}};
@@ -62,22 +63,45 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, Overflow,
     ::testing::Values(
         Call{"rank_31_of_2", [](real *p) { return VREK_X(plan_dft)(31, n31, p, p, -1, kE); }},
-        Call{"cube_2_to_32", [](real *p) { return VREK_X(plan_dft_3d)(2048, 2048, 1024, p, p, -1, kE); }},
+        Call{"cube_2_to_32",
+             [](real *p) { return VREK_X(plan_dft_3d)(2048, 2048, 1024, p, p, -1, kE); }},
         Call{"embed_products",
-             [](real *p) { return VREK_X(plan_many_dft)(3, n3, 1, p, wide_embed, 1, 1, p, nullptr, 1, 1, -1, kE); }},
-        Call{"stride_min", [](real *p) { return VREK_X(plan_many_dft)(2, n2, 1, p, nullptr, INT_MIN, 1, p, nullptr, 1, 1, 1, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_dft)(3, n3, 1, p, wide_embed, 1, 1, p, nullptr, 1, 1, -1,
+                                            kE);
+             }},
+        Call{"stride_min",
+             [](real *p) {
+               return VREK_X(plan_many_dft)(2, n2, 1, p, nullptr, INT_MIN, 1, p, nullptr, 1, 1, 1,
+                                            kE);
+             }},
         Call{"distance_twice",
-             [](real *p) { return VREK_X(plan_many_dft)(1, n2, 2, p, nullptr, 1, 1, p, nullptr, 1, INT_MIN / 2 - 1, -1, kE); }},
-        Call{"r2c_padded_row", [](real *p) { return VREK_X(plan_dft_r2c_2d)(2, INT_MAX - 1, p, p, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_dft)(1, n2, 2, p, nullptr, 1, 1, p, nullptr, 1,
+                                            INT_MIN / 2 - 1, -1, kE);
+             }},
+        Call{"r2c_padded_row",
+             [](real *p) { return VREK_X(plan_dft_r2c_2d)(2, INT_MAX - 1, p, p, kE); }},
         Call{"c2r_distance",
-             [](real *p) { return VREK_X(plan_many_dft_c2r)(1, n2, 2, p, nullptr, 1, INT_MAX / 2 + 1, p, nullptr, 1, 1, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_dft_c2r)(1, n2, 2, p, nullptr, 1, INT_MAX / 2 + 1, p,
+                                                nullptr, 1, 1, kE);
+             }},
         Call{"r2r_embed",
-             [](real *p) { return VREK_X(plan_many_r2r)(3, n3, 1, p, wide_embed, 1 << 2, 1, p, nullptr, 1, 1, r2r_kinds, kE); }},
-        Call{"guru_stride_min", [](real *p) { return VREK_X(plan_guru_split_dft)(1, g_min, 0, nullptr, p, p + 1, p, p + 1, kE); }},
-        Call{"guru_scaled_stride", [](real *p) { return VREK_X(plan_guru_dft)(1, g_half, 0, nullptr, p, p, -1, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_r2r)(3, n3, 1, p, wide_embed, 1 << 2, 1, p, nullptr, 1, 1,
+                                            r2r_kinds, kE);
+             }},
+        Call{"guru_stride_min",
+             [](real *p) {
+               return VREK_X(plan_guru_split_dft)(1, g_min, 0, nullptr, p, p + 1, p, p + 1, kE);
+             }},
+        Call{"guru_scaled_stride",
+             [](real *p) { return VREK_X(plan_guru_dft)(1, g_half, 0, nullptr, p, p, -1, kE); }},
         Call{"guru_loop_sum",
              [](real *p) { return VREK_X(plan_guru_dft)(1, g_1, 32, g_sum.data(), p, p, -1, kE); }},
-        Call{"guru_c2r_scaled", [](real *p) { return VREK_X(plan_guru_dft_c2r)(1, g_half, 0, nullptr, p, p, kE); }}),
+        Call{"guru_c2r_scaled",
+             [](real *p) { return VREK_X(plan_guru_dft_c2r)(1, g_half, 0, nullptr, p, p, kE); }}),
     case_name);
 
 // ------------------------------------------------------------ null arrays
@@ -94,7 +118,9 @@ TEST_P(NullArray, PlansNothingOrAsserts) {
         VREK_X(plan) p = GetParam().plan(a.data());
         std::_Exit(p ? 2 : 0);
       },
-      [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1); },
+      [](int status) {
+        return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+      },
       "^(vrek: [^\n]*: assertion failed: [^\n]*\n)?$");
 }
 
@@ -103,22 +129,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Call{"dft_lengths", [](real *p) { return VREK_X(plan_dft)(2, nullptr, p, p, -1, kE); }},
         Call{"many_lengths",
-             [](real *p) { return VREK_X(plan_many_dft)(1, nullptr, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, -1, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_dft)(1, nullptr, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, -1,
+                                            kE);
+             }},
         Call{"r2c_lengths", [](real *p) { return VREK_X(plan_dft_r2c)(1, nullptr, p, p, kE); }},
         Call{"c2r_lengths",
-             [](real *p) { return VREK_X(plan_many_dft_c2r)(2, nullptr, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, kE); }},
-        Call{"r2r_lengths", [](real *p) { return VREK_X(plan_r2r)(1, nullptr, p, p, r2r_kinds, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_dft_c2r)(2, nullptr, 1, p, nullptr, 1, 1, p, nullptr, 1, 1,
+                                                kE);
+             }},
+        Call{"r2r_lengths",
+             [](real *p) { return VREK_X(plan_r2r)(1, nullptr, p, p, r2r_kinds, kE); }},
         Call{"r2r_kinds", [](real *p) { return VREK_X(plan_r2r)(2, n2, p, p, nullptr, kE); }},
         Call{"many_r2r_kinds",
-             [](real *p) { return VREK_X(plan_many_r2r)(1, n2, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, nullptr, kE); }},
-        Call{"guru_dims", [](real *p) { return VREK_X(plan_guru_dft)(1, nullptr, 0, nullptr, p, p, -1, kE); }},
-        Call{"guru_loops", [](real *p) { return VREK_X(plan_guru_dft)(1, g_1, 2, nullptr, p, p, -1, kE); }},
+             [](real *p) {
+               return VREK_X(plan_many_r2r)(1, n2, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, nullptr,
+                                            kE);
+             }},
+        Call{"guru_dims",
+             [](real *p) { return VREK_X(plan_guru_dft)(1, nullptr, 0, nullptr, p, p, -1, kE); }},
+        Call{"guru_loops",
+             [](real *p) { return VREK_X(plan_guru_dft)(1, g_1, 2, nullptr, p, p, -1, kE); }},
         Call{"guru_split_dims",
-             [](real *p) { return VREK_X(plan_guru_split_dft)(2, nullptr, 0, nullptr, p, p + 1, p, p + 1, kE); }},
-        Call{"guru_r2c_loops", [](real *p) { return VREK_X(plan_guru_dft_r2c)(1, g_1, 1, nullptr, p, p, kE); }},
+             [](real *p) {
+               return VREK_X(plan_guru_split_dft)(2, nullptr, 0, nullptr, p, p + 1, p, p + 1, kE);
+             }},
+        Call{"guru_r2c_loops",
+             [](real *p) { return VREK_X(plan_guru_dft_r2c)(1, g_1, 1, nullptr, p, p, kE); }},
         Call{"guru_split_c2r_dims",
-             [](real *p) { return VREK_X(plan_guru_split_dft_c2r)(1, nullptr, 0, nullptr, p, p + 8, p, kE); }},
-        Call{"guru_r2r_kinds", [](real *p) { return VREK_X(plan_guru_r2r)(1, g_1, 0, nullptr, p, p, nullptr, kE); }}),
+             [](real *p) {
+               return VREK_X(plan_guru_split_dft_c2r)(1, nullptr, 0, nullptr, p, p + 8, p, kE);
+             }},
+        Call{"guru_r2r_kinds",
+             [](real *p) { return VREK_X(plan_guru_r2r)(1, g_1, 0, nullptr, p, p, nullptr, kE); }}),
     case_name);
 
 // ------------------------------------------------------- null data arrays
@@ -294,7 +338,8 @@ TEST_P(UndefinedWords, PlanComputesTheTransform) {
       const long double a = s * 6.283185307179586476925286766559L * (j * k % n) / n;
       y += x[j] * std::complex<long double>(std::cos(a), std::sin(a));
     }
-    EXPECT_LE(std::abs(std::complex<long double>(out[2 * k], out[2 * k + 1]) - y), tol) << "element " << k;
+    EXPECT_LE(std::abs(std::complex<long double>(out[2 * k], out[2 * k + 1]) - y), tol)
+        << "element " << k;
   }
 }
 
@@ -304,7 +349,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, UndefinedWords,
                                            Word{"bit_30", 1 << 30, -1}, Word{"sign_0", kE, 0},
                                            Word{"sign_2", kE, 2}, Word{"sign_min", kE, INT_MIN},
                                            Word{"sign_max", kE, INT_MAX}),
-                         [](const ::testing::TestParamInfo<Word> &i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Word> &i) {
+                           return std::string(i.param.name);
+                         });
 
 // In place, a loop of equal strides around a transform whose strides
 // differ, so that turn 0 writes where turn 1 then reads: the guru call
@@ -328,7 +375,8 @@ TEST(InPlaceLoops, PlanComputesTheTransformOrNone) {
       for (int k = 0; k < 2; ++k) {
         const std::complex<double> y = k == 0 ? x[v][0] + x[v][1] : x[v][0] - x[v][1];
         const std::complex<double> got(base[2 * (-2 * v - k)], base[2 * (-2 * v - k) + 1]);
-        EXPECT_LE(std::abs(got - y), 1e-5) << "flags " << flags << ", transform " << v << ", output " << k;
+        EXPECT_LE(std::abs(got - y), 1e-5)
+            << "flags " << flags << ", transform " << v << ", output " << k;
       }
   }
 }

@@ -15,9 +15,9 @@ namespace {
 using real = VREK_NS::real;
 
 void set_mflops(benchmark::State &state, int n, double per_point = 5.0) {
-  state.counters["mflops"] = benchmark::Counter(
-      per_point * n * std::log2(static_cast<double>(n)) / 1e6,
-      benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["mflops"] =
+      benchmark::Counter(per_point * n * std::log2(static_cast<double>(n)) / 1e6,
+                         benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // One plan made with the flags from an empty memo (so an estimated plan is
@@ -51,8 +51,9 @@ void ExecuteReal(benchmark::State &state, int flags, bool forward) {
   const int n = static_cast<int>(state.range(0));
   std::vector<real> r(n), c(2 * (n / 2 + 1));
   VREK_X(forget_wisdom)();
-  VREK_X(plan) p = forward ? VREK_X(plan_dft_r2c_1d)(n, r.data(), c.data(), flags)
-                           : VREK_X(plan_dft_c2r_1d)(n, c.data(), r.data(), flags);
+  VREK_X(plan)
+  p = forward ? VREK_X(plan_dft_r2c_1d)(n, r.data(), c.data(), flags)
+              : VREK_X(plan_dft_c2r_1d)(n, c.data(), r.data(), flags);
   if (!p) {
     state.SkipWithError("no plan");
     return;
@@ -100,7 +101,18 @@ BENCHMARK(ExecuteEstimated)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ExecuteR2cMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ExecuteR2cEstimated)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ExecuteC2rMeasured)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlanEstimate)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanMeasure)->Arg(64)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlanEstimate)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanMeasure)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

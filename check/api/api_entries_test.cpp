@@ -26,7 +26,7 @@ struct seen_problem {
   problem_kind kind = problem_kind::other;
   dims sz, vecsz;
   bool vecsz_infinite = false;
-  const real *p[4] = {};  // dft: ri ii ro io; rdft2: r rio iio; rdft: I O
+  const real *p[4] = {};   // dft: ri ii ro io; rdft2: r rio iio; rdft: I O
   std::vector<int> kinds;  // rdft kinds, rdft2 kind
   uint32_t problem_flags = 0;
 };
@@ -84,9 +84,7 @@ class Entries : public ::testing::Test {
     return g_seen;
   }
 
-  static real *mk(real *p, int flags) {
-    return misalign_mark(p, (flags & VREK_UNALIGNED) ? 1 : 0);
-  }
+  static real *mk(real *p, int flags) { return misalign_mark(p, (flags & VREK_UNALIGNED) ? 1 : 0); }
 
   real a[64] = {}, b[64] = {};
 };
@@ -163,7 +161,8 @@ TEST_F(Entries, RealToComplexPadsTheLastDimension) {
   // The guru forms take the strides as given.
   const VREK_X(guru_dim) gd[] = {{6, 1, 1}};
   EXPECT_EQ(seen(VREK_X(plan_guru_dft_r2c)(1, gd, 0, nullptr, a, b, kE)).sz, (dims{{6, 1, 2}}));
-  const seen_problem &split = seen(VREK_X(plan_guru_split_dft_r2c)(1, gd, 0, nullptr, a, b, b + 8, kE));
+  const seen_problem &split =
+      seen(VREK_X(plan_guru_split_dft_r2c)(1, gd, 0, nullptr, a, b, b + 8, kE));
   EXPECT_EQ(split.sz, (dims{{6, 1, 1}}));
   EXPECT_EQ(split.p[2], b + 8);
 }
@@ -179,9 +178,14 @@ TEST_F(Entries, ComplexToRealMayDestroyItsInputOnlyOutOfPlace) {
       {"1d", [&](int f) { return VREK_X(plan_dft_c2r_1d)(6, a, b, f); }, false},
       {"1d in place", [&](int f) { return VREK_X(plan_dft_c2r_1d)(6, a, a, f); }, true},
       {"guru", [&](int f) { return VREK_X(plan_guru_dft_c2r)(1, gd, 0, nullptr, a, b, f); }, false},
-      {"guru in place", [&](int f) { return VREK_X(plan_guru_dft_c2r)(1, gd, 0, nullptr, a, a, f); }, true},
-      {"split", [&](int f) { return VREK_X(plan_guru_split_dft_c2r)(1, gd, 0, nullptr, a, a + 8, b, f); }, false},
-      {"split in place", [&](int f) { return VREK_X(plan_guru_split_dft_c2r)(1, gd, 0, nullptr, a, a + 8, a, f); }, true},
+      {"guru in place",
+       [&](int f) { return VREK_X(plan_guru_dft_c2r)(1, gd, 0, nullptr, a, a, f); }, true},
+      {"split",
+       [&](int f) { return VREK_X(plan_guru_split_dft_c2r)(1, gd, 0, nullptr, a, a + 8, b, f); },
+       false},
+      {"split in place",
+       [&](int f) { return VREK_X(plan_guru_split_dft_c2r)(1, gd, 0, nullptr, a, a + 8, a, f); },
+       true},
   };
   for (const Case &c : cases) {
     const seen_problem &s = seen(c.plan(kE));
@@ -227,11 +231,13 @@ TEST_F(Entries, RankZeroAndEmptyLoops) {
   // Rank 0 copies one element, or howmany of them.
   EXPECT_EQ(seen(VREK_X(plan_dft)(0, nullptr, a, b, -1, kE)).sz, dims{});
   EXPECT_EQ(g_seen.vecsz, dims{});
-  EXPECT_EQ(seen(VREK_X(plan_many_dft)(0, nullptr, 5, a, nullptr, 1, 1, b, nullptr, 1, 3, -1, kE)).vecsz,
-            (dims{{5, 2, 6}}));
+  EXPECT_EQ(
+      seen(VREK_X(plan_many_dft)(0, nullptr, 5, a, nullptr, 1, 1, b, nullptr, 1, 3, -1, kE)).vecsz,
+      (dims{{5, 2, 6}}));
   // An empty batch is an infinite loop tensor: planned, not refused.
   const int n[] = {8};
-  EXPECT_TRUE(seen(VREK_X(plan_many_dft)(1, n, 0, a, nullptr, 1, 8, b, nullptr, 1, 8, -1, kE)).vecsz_infinite);
+  EXPECT_TRUE(seen(VREK_X(plan_many_dft)(1, n, 0, a, nullptr, 1, 8, b, nullptr, 1, 8, -1, kE))
+                  .vecsz_infinite);
   const VREK_X(guru_dim) g6[] = {{6, 1, 1}}, g5[] = {{5, 1, 1}};
   EXPECT_TRUE(seen(VREK_X(plan_guru_dft)(1, g6, RNK_MINFTY, nullptr, a, b, -1, kE)).vecsz_infinite);
   const VREK_X(guru_dim) empty[] = {{4, 1, 1}, {0, 4, 4}};
@@ -262,7 +268,9 @@ TEST_F(Entries, InvalidArgumentsPlanNothing) {
       [&] { return VREK_X(plan_dft_2d)(4, -1, p, p, -1, kE); },
       [&] { return VREK_X(plan_dft)(-1, n, p, p, -1, kE); },
       [&] { return VREK_X(plan_dft)(RNK_MINFTY, n, p, p, -1, kE); },
-      [&] { return VREK_X(plan_many_dft)(2, bad_n, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, -1, kE); },
+      [&] {
+        return VREK_X(plan_many_dft)(2, bad_n, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, -1, kE);
+      },
       [&] { return VREK_X(plan_many_dft)(2, n, -1, p, nullptr, 1, 1, p, nullptr, 1, 1, -1, kE); },
       [&] { return VREK_X(plan_guru_dft)(-1, gd, 0, nullptr, p, p, -1, kE); },
       [&] { return VREK_X(plan_guru_dft)(RNK_MINFTY, gd, 0, nullptr, p, p, -1, kE); },
@@ -285,11 +293,18 @@ TEST_F(Entries, InvalidArgumentsPlanNothing) {
       [&] { return VREK_X(plan_guru_r2r)(1, g0, 0, nullptr, p, p, k, kE); },
       // Sizes, strides or offsets beyond int.
       [&] { return VREK_X(plan_dft_2d)(65536, 65536, p, p, -1, kE); },
-      [&] { return VREK_X(plan_many_dft)(2, n, 1, p, nullptr, INT_MAX / 2 + 1, 1, p, nullptr, 1, 1, -1, kE); },
-      [&] { return VREK_X(plan_many_dft)(1, n, 2, p, nullptr, 1, INT_MAX, p, nullptr, 1, 1, -1, kE); },
+      [&] {
+        return VREK_X(plan_many_dft)(2, n, 1, p, nullptr, INT_MAX / 2 + 1, 1, p, nullptr, 1, 1, -1,
+                                     kE);
+      },
+      [&] {
+        return VREK_X(plan_many_dft)(1, n, 2, p, nullptr, 1, INT_MAX, p, nullptr, 1, 1, -1, kE);
+      },
       [&] { return VREK_X(plan_many_dft)(2, big, 1, p, nullptr, 1, 1, p, nullptr, 1, 1, -1, kE); },
       [&] { return VREK_X(plan_dft_r2c_1d)(INT_MAX, p, p, kE); },
-      [&] { return VREK_X(plan_many_r2r)(1, n, 40000, p, nullptr, 1, 60000, p, nullptr, 1, 1, k, kE); },
+      [&] {
+        return VREK_X(plan_many_r2r)(1, n, 40000, p, nullptr, 1, 60000, p, nullptr, 1, 1, k, kE);
+      },
       [&] { return VREK_X(plan_guru_dft)(1, gbig, 0, nullptr, p, p, -1, kE); },
       [&] { return VREK_X(plan_guru_r2r)(1, gfar, 0, nullptr, p, p, k, kE); },
   };

@@ -40,7 +40,9 @@ void Execute(benchmark::State &state, MakePlan make) {
 }
 
 void R2cMeasured(benchmark::State &state) {
-  Execute(state, [](int n, real *in, real *out) { return VREK_X(plan_dft_r2c_1d)(n, in, out, VREK_MEASURE); });
+  Execute(state, [](int n, real *in, real *out) {
+    return VREK_X(plan_dft_r2c_1d)(n, in, out, VREK_MEASURE);
+  });
 }
 
 void DhtMeasured(benchmark::State &state) {
@@ -51,7 +53,12 @@ void DhtMeasured(benchmark::State &state) {
 
 // Primes, each after the nearest power of two.
 BENCHMARK(R2cMeasured)
-    ->Arg(1024)->Arg(1009)->Arg(8192)->Arg(10007)->Arg(65536)->Arg(65537)
+    ->Arg(1024)
+    ->Arg(1009)
+    ->Arg(8192)
+    ->Arg(10007)
+    ->Arg(65536)
+    ->Arg(65537)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(DhtMeasured)->Arg(1024)->Unit(benchmark::kMicrosecond);
 

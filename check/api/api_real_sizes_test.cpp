@@ -23,8 +23,9 @@ namespace {
 const real kNaN = std::numeric_limits<real>::quiet_NaN();
 
 enum class family { r2hc, hc2r, dht, r2c, c2r, e00, e01, e10, e11, o00, o01, o10, o11 };
-const char *const kFamilyNames[] = {"r2hc", "hc2r", "dht", "r2c", "c2r", "redft00", "redft01",
-                                    "redft10", "redft11", "rodft00", "rodft01", "rodft10", "rodft11"};
+const char *const kFamilyNames[] = {"r2hc",    "hc2r",    "dht",     "r2c",     "c2r",
+                                    "redft00", "redft01", "redft10", "redft11", "rodft00",
+                                    "rodft01", "rodft10", "rodft11"};
 const family kHalfcomplex[] = {family::r2hc, family::hc2r, family::dht, family::r2c, family::c2r};
 const family kEvenOdd[] = {family::e00, family::e01, family::e10, family::e11,
                            family::o00, family::o01, family::o10, family::o11};
@@ -36,9 +37,10 @@ bool even_odd(family f) { return f >= family::e00; }
 
 // The public kind of an r2r family.
 VREK_X(r2r_kind) public_kind(family f) {
-  static const VREK_X(r2r_kind) kinds[] = {VREK_R2HC,    VREK_HC2R,    VREK_DHT,     VREK_R2HC,   VREK_R2HC,
-                                            VREK_REDFT00, VREK_REDFT01, VREK_REDFT10, VREK_REDFT11,
-                                            VREK_RODFT00, VREK_RODFT01, VREK_RODFT10, VREK_RODFT11};
+  static const VREK_X(r2r_kind)
+      kinds[] = {VREK_R2HC,    VREK_HC2R,    VREK_DHT,     VREK_R2HC,    VREK_R2HC,
+                 VREK_REDFT00, VREK_REDFT01, VREK_REDFT10, VREK_REDFT11, VREK_RODFT00,
+                 VREK_RODFT01, VREK_RODFT10, VREK_RODFT11};
   return kinds[int(f)];
 }
 
@@ -84,7 +86,8 @@ ld even_odd_at(family f, const std::vector<ld> &x, const even_odd_roots &w, int 
       break;
     case family::o01:
       y = sign_k * x[n - 1];
-      for (std::int64_t j = 0; j + 1 < n; ++j) y += 2 * x[j] * w.eighth.sin(2 * (j + 1) * (2 * K + 1));
+      for (std::int64_t j = 0; j + 1 < n; ++j)
+        y += 2 * x[j] * w.eighth.sin(2 * (j + 1) * (2 * K + 1));
       break;
     case family::o10:
       for (std::int64_t j = 0; j < n; ++j) y += 2 * x[j] * w.eighth.sin(2 * (2 * j + 1) * (K + 1));
@@ -113,7 +116,8 @@ bool swept(int n) { return n <= 256 || (n - 257) % kSweepStride == 0; }
 // strides is and os: planned under the flags, run, and its relative L2
 // error over the checked outputs of every transform (infinity for an
 // output left unwritten, NaN for no plan).
-double transform_error(family f, int n, int flags, int samples = 8, int howmany = 1, int stride = 1) {
+double transform_error(family f, int n, int flags, int samples = 8, int howmany = 1,
+                       int stride = 1) {
   const bool complex_in = f == family::c2r, complex_out = f == family::r2c;
   const int h = n / 2 + 1;
   const int in_len = complex_in ? 2 * h : n, out_len = complex_out ? 2 * h : n;
@@ -132,16 +136,16 @@ double transform_error(family f, int n, int flags, int samples = 8, int howmany 
   const VREK_X(r2r_kind) kind = public_kind(f);
   switch (f) {
     case family::r2c:
-      p = VREK_X(plan_many_dft_r2c)(1, &n, howmany, in.data(), nullptr, stride, in_dist, out.data(), nullptr,
-                                     stride, out_dist / 2, flags);
+      p = VREK_X(plan_many_dft_r2c)(1, &n, howmany, in.data(), nullptr, stride, in_dist, out.data(),
+                                    nullptr, stride, out_dist / 2, flags);
       break;
     case family::c2r:
-      p = VREK_X(plan_many_dft_c2r)(1, &n, howmany, in.data(), nullptr, stride, in_dist / 2, out.data(), nullptr,
-                                     stride, out_dist, flags);
+      p = VREK_X(plan_many_dft_c2r)(1, &n, howmany, in.data(), nullptr, stride, in_dist / 2,
+                                    out.data(), nullptr, stride, out_dist, flags);
       break;
     default:
-      p = VREK_X(plan_many_r2r)(1, &n, howmany, in.data(), nullptr, stride, in_dist, out.data(), nullptr, stride,
-                                 out_dist, &kind, flags);
+      p = VREK_X(plan_many_r2r)(1, &n, howmany, in.data(), nullptr, stride, in_dist, out.data(),
+                                nullptr, stride, out_dist, &kind, flags);
       break;
   }
   if (!p) return std::numeric_limits<double>::quiet_NaN();
@@ -171,7 +175,9 @@ double transform_error(family f, int n, int flags, int samples = 8, int howmany 
     } else {
       for (int j = 0; j < n; ++j) xs[j] = x[j * stride];
     }
-    const rdft_kind k = f == family::r2hc || f == family::r2c ? R2HC : f == family::dht ? DHT : HC2R;
+    const rdft_kind k = f == family::r2hc || f == family::r2c ? R2HC
+                        : f == family::dht                    ? DHT
+                                                              : HC2R;
     for (int pos : checked_outputs(n, samples)) {
       const ld want = even_odd(f) ? even_odd_at(f, xs, eo, pos) : transform_at(k, xs, w, pos);
       real got;
@@ -202,7 +208,8 @@ TEST(RealSizes, EverySizeUpTo2000) {
     if (!swept(n)) continue;
     VREK_X(forget_wisdom)();
     for (family f : kHalfcomplex)
-      EXPECT_LE(transform_error(f, n, VREK_ESTIMATE), accuracy_bound(n)) << kFamilyNames[int(f)] << " " << n;
+      EXPECT_LE(transform_error(f, n, VREK_ESTIMATE), accuracy_bound(n))
+          << kFamilyNames[int(f)] << " " << n;
   }
 }
 
@@ -230,16 +237,17 @@ TEST(RealSizes, LargePrimesAndLargePrimeFactors) {
   const int sizes[] = {10007, 65537, 2 * 5003, 3 * 4099, 73 * 79, 2 * 65537, 1009 * 17};
   for (int n : sizes)
     for (family f : kAll)
-      EXPECT_LE(transform_error(f, n, VREK_ESTIMATE, 24), accuracy_bound(n)) << kFamilyNames[int(f)] << " " << n;
+      EXPECT_LE(transform_error(f, n, VREK_ESTIMATE, 24), accuracy_bound(n))
+          << kFamilyNames[int(f)] << " " << n;
 }
 
 TEST(RealSizes, MeasuredBatchedAndStrided) {
   struct {
     int n, howmany, stride, flags;
   } cases[] = {
-      {17, 3, 2, VREK_ESTIMATE}, {34, 5, 1, VREK_MEASURE}, {101, 2, 3, VREK_MEASURE},
+      {17, 3, 2, VREK_ESTIMATE},  {34, 5, 1, VREK_MEASURE},   {101, 2, 3, VREK_MEASURE},
       {219, 4, 1, VREK_ESTIMATE}, {1009, 2, 1, VREK_MEASURE}, {5767, 1, 2, VREK_ESTIMATE},
-      {2, 3, 2, VREK_MEASURE},   {64, 4, 3, VREK_MEASURE},
+      {2, 3, 2, VREK_MEASURE},    {64, 4, 3, VREK_MEASURE},
   };
   for (auto &c : cases)
     for (family f : kAll)

@@ -36,7 +36,9 @@ void run(const entry_case &c, int flags) {
   instance inst(c.l);
   VREK_X(plan) p = c.make(inst, flags);
   ASSERT_NE(p, nullptr);
-  check_execution(inst, [&] { VREK_X(execute)(p); }, c.may_destroy);
+  check_execution(
+      inst, [&] { VREK_X(execute)
+                  (p); }, c.may_destroy);
   VREK_X(destroy_plan)(p);
 }
 
@@ -52,15 +54,19 @@ std::vector<entry_case> r2c_cases() {
   auto cc = [](instance &i) { return at(i, i.rio); };
   const int n2[] = {6, 8}, n4[] = {2, 3, 2, 4};
   return {
-      {r2c("1d", {64}), [=](instance &i, int f) { return VREK_X(plan_dft_r2c_1d)(64, rc(i), cc(i), f); }, false},
+      {r2c("1d", {64}),
+       [=](instance &i, int f) { return VREK_X(plan_dft_r2c_1d)(64, rc(i), cc(i), f); }, false},
       {r2c("1d in place", {10}, true),
        [=](instance &i, int f) { return VREK_X(plan_dft_r2c_1d)(10, rc(i), rc(i), f); }, false},
-      {r2c("1d odd", {15}), [=](instance &i, int f) { return VREK_X(plan_dft_r2c_1d)(15, rc(i), cc(i), f); }, false},
-      {r2c("2d", {6, 8}), [=](instance &i, int f) { return VREK_X(plan_dft_r2c_2d)(6, 8, rc(i), cc(i), f); }, false},
+      {r2c("1d odd", {15}),
+       [=](instance &i, int f) { return VREK_X(plan_dft_r2c_1d)(15, rc(i), cc(i), f); }, false},
+      {r2c("2d", {6, 8}),
+       [=](instance &i, int f) { return VREK_X(plan_dft_r2c_2d)(6, 8, rc(i), cc(i), f); }, false},
       {r2c("2d in place", {6, 8}, true),
        [=](instance &i, int f) { return VREK_X(plan_dft_r2c_2d)(6, 8, rc(i), rc(i), f); }, false},
       {r2c("3d", {4, 3, 6}),
-       [=](instance &i, int f) { return VREK_X(plan_dft_r2c_3d)(4, 3, 6, rc(i), cc(i), f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_dft_r2c_3d)(4, 3, 6, rc(i), cc(i), f); },
+       false},
       {r2c("nd rank 2 in place", {6, 8}, true),
        [=](instance &i, int f) { return VREK_X(plan_dft_r2c)(2, n2, rc(i), rc(i), f); }, false},
       {r2c("nd rank 4", {2, 3, 2, 4}),
@@ -99,12 +105,14 @@ std::vector<entry_case> c2r_cases() {
   auto cc = [](instance &i) { return at(i, i.rio); };
   const int n2[] = {6, 8}, n4[] = {2, 3, 2, 4};
   return {
-      {c2r("1d", {64}), [=](instance &i, int f) { return VREK_X(plan_dft_c2r_1d)(64, cc(i), rc(i), f); }, true},
+      {c2r("1d", {64}),
+       [=](instance &i, int f) { return VREK_X(plan_dft_c2r_1d)(64, cc(i), rc(i), f); }, true},
       {c2r("1d in place", {10}, true),
        [=](instance &i, int f) { return VREK_X(plan_dft_c2r_1d)(10, cc(i), cc(i), f); }, true},
       {c2r("1d long", {1024}),
        [=](instance &i, int f) { return VREK_X(plan_dft_c2r_1d)(1024, cc(i), rc(i), f); }, true},
-      {c2r("2d", {6, 8}), [=](instance &i, int f) { return VREK_X(plan_dft_c2r_2d)(6, 8, cc(i), rc(i), f); }, true},
+      {c2r("2d", {6, 8}),
+       [=](instance &i, int f) { return VREK_X(plan_dft_c2r_2d)(6, 8, cc(i), rc(i), f); }, true},
       {c2r("2d in place", {6, 8}, true),
        [=](instance &i, int f) { return VREK_X(plan_dft_c2r_2d)(6, 8, cc(i), cc(i), f); }, true},
       {c2r("3d", {4, 3, 6}),
@@ -149,13 +157,18 @@ std::vector<entry_case> r2r_cases() {
   const VREK_X(r2r_kind) k4[] = {VREK_R2HC, VREK_HC2R, VREK_HC2R, VREK_R2HC};
   return {
       {rdft_layout("1d r2hc", {{16, 1, 1}}, {}, {R2HC}),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(16, in(i), out(i), VREK_R2HC, f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(16, in(i), out(i), VREK_R2HC, f); },
+       false},
       {rdft_layout("1d hc2r", {{12, 1, 1}}, {}, {HC2R}),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(12, in(i), out(i), VREK_HC2R, f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(12, in(i), out(i), VREK_HC2R, f); },
+       false},
       {rdft_layout("1d hc2r in place", {{64, 1, 1}}, {}, {HC2R}, true),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(64, in(i), in(i), VREK_HC2R, f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(64, in(i), in(i), VREK_HC2R, f); },
+       false},
       {rdft_layout("2d", rowmajor({8, 6}, 1, 1), {}, {HC2R, R2HC}),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_2d)(8, 6, in(i), out(i), VREK_HC2R, VREK_R2HC, f); },
+       [=](instance &i, int f) {
+         return VREK_X(plan_r2r_2d)(8, 6, in(i), out(i), VREK_HC2R, VREK_R2HC, f);
+       },
        false},
       {rdft_layout("3d in place", rowmajor({4, 4, 8}, 1, 1), {}, {R2HC, HC2R, R2HC}, true),
        [=](instance &i, int f) {
@@ -188,29 +201,36 @@ std::vector<entry_case> even_odd_cases() {
   auto out = [](instance &i) { return at(i, i.O); };
   return {
       {rdft_layout("1d redft10", {{64, 1, 1}}, {}, {REDFT10}),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(64, in(i), out(i), VREK_REDFT10, f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(64, in(i), out(i), VREK_REDFT10, f); },
+       false},
       {rdft_layout("1d rodft00 in place", {{17, 1, 1}}, {}, {RODFT00}, true),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(17, in(i), in(i), VREK_RODFT00, f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(17, in(i), in(i), VREK_RODFT00, f); },
+       false},
       {rdft_layout("1d dht", {{101, 1, 1}}, {}, {DHT}),
-       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(101, in(i), out(i), VREK_DHT, f); }, false},
+       [=](instance &i, int f) { return VREK_X(plan_r2r_1d)(101, in(i), out(i), VREK_DHT, f); },
+       false},
       {rdft_layout("2d redft00 rodft11", rowmajor({9, 6}, 1, 1), {}, {REDFT00, RODFT11}),
        [=](instance &i, int f) {
          return VREK_X(plan_r2r_2d)(9, 6, in(i), out(i), VREK_REDFT00, VREK_RODFT11, f);
        },
        false},
-      {rdft_layout("2d redft01 rodft10 in place", rowmajor({15, 8}, 1, 1), {}, {REDFT01, RODFT10}, true),
+      {rdft_layout("2d redft01 rodft10 in place", rowmajor({15, 8}, 1, 1), {}, {REDFT01, RODFT10},
+                   true),
        [=](instance &i, int f) {
          return VREK_X(plan_r2r_2d)(15, 8, in(i), in(i), VREK_REDFT01, VREK_RODFT10, f);
        },
        false},
       {rdft_layout("3d", rowmajor({5, 4, 7}, 1, 1), {}, {REDFT11, RODFT01, DHT}),
        [=](instance &i, int f) {
-         return VREK_X(plan_r2r_3d)(5, 4, 7, in(i), out(i), VREK_REDFT11, VREK_RODFT01, VREK_DHT, f);
+         return VREK_X(plan_r2r_3d)(5, 4, 7, in(i), out(i), VREK_REDFT11, VREK_RODFT01, VREK_DHT,
+                                    f);
        },
        false},
-      {rdft_layout("3d in place", rowmajor({3, 6, 10}, 1, 1), {}, {RODFT00, REDFT10, REDFT00}, true),
+      {rdft_layout("3d in place", rowmajor({3, 6, 10}, 1, 1), {}, {RODFT00, REDFT10, REDFT00},
+                   true),
        [=](instance &i, int f) {
-         return VREK_X(plan_r2r_3d)(3, 6, 10, in(i), in(i), VREK_RODFT00, VREK_REDFT10, VREK_REDFT00, f);
+         return VREK_X(plan_r2r_3d)(3, 6, 10, in(i), in(i), VREK_RODFT00, VREK_REDFT10,
+                                    VREK_REDFT00, f);
        },
        false},
       {rdft_layout("many strided", {{19, 4, 2}}, {{4, 1, 40}}, {RODFT10}),
@@ -250,13 +270,15 @@ TEST_F(RealEntries, EveryFormPlansAndComputes) {
 // complex step runs in place on the input.
 TEST_F(RealEntries, ComplexToRealPreservingItsInput) {
   auto one = [](int n, int howmany) {
-    entry_case c{c2r("preserve " + std::to_string(n) + (howmany > 1 ? "*" + std::to_string(howmany) : ""), {n},
-                     false, false, howmany > 1 ? howmany : 0),
-                 nullptr, false};
+    entry_case c{
+        c2r("preserve " + std::to_string(n) + (howmany > 1 ? "*" + std::to_string(howmany) : ""),
+            {n}, false, false, howmany > 1 ? howmany : 0),
+        nullptr, false};
     c.make = [=](instance &i, int f) {
       const int len[] = {n};
       const int h = n / 2 + 1;
-      return VREK_X(plan_many_dft_c2r)(1, len, howmany, at(i, i.rio), nullptr, 1, h, at(i, i.r), nullptr, 1, n, f);
+      return VREK_X(plan_many_dft_c2r)(1, len, howmany, at(i, i.rio), nullptr, 1, h, at(i, i.r),
+                                       nullptr, 1, n, f);
     };
     return c;
   };
@@ -265,7 +287,8 @@ TEST_F(RealEntries, ComplexToRealPreservingItsInput) {
       for (int howmany : {1, 3}) run(one(n, howmany), flags | VREK_PRESERVE_INPUT);
 
   std::vector<real> a(512), b(512);
-  EXPECT_EQ(VREK_X(plan_dft_c2r_2d)(6, 8, a.data(), b.data(), VREK_ESTIMATE | VREK_PRESERVE_INPUT), nullptr);
+  EXPECT_EQ(VREK_X(plan_dft_c2r_2d)(6, 8, a.data(), b.data(), VREK_ESTIMATE | VREK_PRESERVE_INPUT),
+            nullptr);
 }
 
 namespace {
@@ -337,10 +360,12 @@ TEST_F(RealEntries, ThreadedPlans) {
   std::vector<real> a(2 * 64 * 10), b(2 * 64 * 10);
   const int n[] = {64};
   const VREK_X(r2r_kind) kind[] = {VREK_R2HC};
-  VREK_X(plan) r2c = VREK_X(plan_many_dft_r2c)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 33,
-                                               VREK_ESTIMATE);
-  VREK_X(plan) r2r = VREK_X(plan_many_r2r)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 64, kind,
-                                           VREK_ESTIMATE);
+  VREK_X(plan)
+  r2c = VREK_X(plan_many_dft_r2c)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 33,
+                                  VREK_ESTIMATE);
+  VREK_X(plan)
+  r2r = VREK_X(plan_many_r2r)(1, n, 10, a.data(), nullptr, 1, 64, b.data(), nullptr, 1, 64, kind,
+                              VREK_ESTIMATE);
   ASSERT_NE(r2c, nullptr);
   ASSERT_NE(r2r, nullptr);
   EXPECT_NE(printed(r2c).find("(rdft2-thr-vrank>=1-x4/"), std::string::npos) << printed(r2c);
@@ -364,23 +389,24 @@ TEST_F(RealEntries, ThreadedPlansRunAtOnce) {
   const VREK_X(r2r_kind) kind[] = {VREK_R2HC};
   std::vector<std::function<VREK_X(plan)(real *, real *)>> makers = {
       [&](real *i, real *o) {
-        return VREK_X(plan_many_dft_r2c)(1, n, 10, i, nullptr, 1, 64, o, nullptr, 1, 33, VREK_ESTIMATE);
+        return VREK_X(plan_many_dft_r2c)(1, n, 10, i, nullptr, 1, 64, o, nullptr, 1, 33,
+                                         VREK_ESTIMATE);
       },
       [&](real *i, real *o) {
-        return VREK_X(plan_many_r2r)(1, n, 10, i, nullptr, 1, 64, o, nullptr, 1, 64, kind, VREK_ESTIMATE);
+        return VREK_X(plan_many_r2r)(1, n, 10, i, nullptr, 1, 64, o, nullptr, 1, 64, kind,
+                                     VREK_ESTIMATE);
       },
       [](real *i, real *o) { return VREK_X(plan_dft_r2c_1d)(4096, i, o, VREK_ESTIMATE); },
       [](real *i, real *o) { return VREK_X(plan_r2r_1d)(1024, i, o, VREK_R2HC, VREK_ESTIMATE); },
-      [](real *i, real *o) {
-        return VREK_X(plan_dft_2d)(64, 64, i, o, -1, VREK_ESTIMATE);
-      },
+      [](real *i, real *o) { return VREK_X(plan_dft_2d)(64, 64, i, o, -1, VREK_ESTIMATE); },
   };
   std::vector<job> jobs(makers.size());
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     job &j = jobs[k];
     j.in.resize(2 * 4096);
     j.out.resize(2 * 4096 + 2);
-    for (std::size_t i = 0; i < j.in.size(); ++i) j.in[i] = static_cast<real>(std::sin(0.37 * i + k));
+    for (std::size_t i = 0; i < j.in.size(); ++i)
+      j.in[i] = static_cast<real>(std::sin(0.37 * i + k));
     j.p = makers[k](j.in.data(), j.out.data());
     ASSERT_NE(j.p, nullptr) << k;
     VREK_X(execute)(j.p);

@@ -131,10 +131,10 @@ class PublicPlan : public ::testing::Test {
 TEST_F(PublicPlan, CreatePlansTwiceKeepsTheEntryAndDestroyReleasesAll) {
   VREK_X(plan) p = make(1);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(g.offers, 2);              // the search, then the KEEP re-run
+  EXPECT_EQ(g.offers, 2);  // the search, then the KEEP re-run
   EXPECT_EQ(g.offers_lookup_only, 1);
   EXPECT_EQ(g.hook_optimal, (std::vector<int>{1, 1}));
-  EXPECT_EQ(g.plans_alive, 1);         // the re-run's plan is gone
+  EXPECT_EQ(g.plans_alive, 1);  // the re-run's plan is gone
   EXPECT_EQ(g.awakes, 1);
   EXPECT_EQ(global_planner()->memo_count, 1u);  // kept through forget(0)
 
@@ -223,7 +223,8 @@ TEST_F(PublicPlan, RejectedWisdomLeavesMemoUnchanged) {
   VREK_X(destroy_plan)(make(1));
   const std::string before = exported();
   const std::string record = before.substr(sizeof kHeader - 1, before.size() - sizeof kHeader - 3);
-  const char *other_header = VREK_SINGLE ? "(vrek-3.0.1 vrek_wisdom\n" : "(vrek-3.0.1 vrekf_wisdom\n";
+  const char *other_header =
+      VREK_SINGLE ? "(vrek-3.0.1 vrek_wisdom\n" : "(vrek-3.0.1 vrekf_wisdom\n";
   const std::string bad[] = {
       "",
       std::string(other_header) + "  )\n",

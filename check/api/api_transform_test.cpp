@@ -78,8 +78,7 @@ std::vector<cld> naive_dft(const std::vector<cld> &x, const gdims &dims, int sig
   for (int k = static_cast<int>(dims.size()) - 1; k >= 0; --k) {
     const long n = dims[k].n, total = static_cast<long>(a.size());
     std::vector<cld> w(n);
-    for (long j = 0; j < n; ++j)
-      w[j] = std::polar(1.0L, sign * 2 * kPi * j / n);
+    for (long j = 0; j < n; ++j) w[j] = std::polar(1.0L, sign * 2 * kPi * j / n);
     std::vector<cld> b(a.size());
     for (long base = 0; base < total; ++base) {
       if ((base / stride) % n != 0) continue;  // start of a line along k
@@ -216,13 +215,14 @@ gdims rowmajor(const std::vector<int> &n, const std::vector<int> &inembed,
 
 // The 1-d entry in or out of place, either sign.
 transform_case dft_1d(int n, bool in_place, int sign) {
-  return {"1d " + std::to_string(n) + (in_place ? " in place" : "") + " sign " + std::to_string(sign),
-          {rowmajor({n}, {}, {}, 1, 1), {}},
-          {},
-          {},
-          in_place,
-          sign,
-          [=](real *in, real *out, int f) { return VREK_X(plan_dft_1d)(n, in, out, sign, f); }};
+  return {
+      "1d " + std::to_string(n) + (in_place ? " in place" : "") + " sign " + std::to_string(sign),
+      {rowmajor({n}, {}, {}, 1, 1), {}},
+      {},
+      {},
+      in_place,
+      sign,
+      [=](real *in, real *out, int f) { return VREK_X(plan_dft_1d)(n, in, out, sign, f); }};
 }
 
 class Transforms : public ::testing::Test {
@@ -232,8 +232,8 @@ class Transforms : public ::testing::Test {
 };
 
 TEST_F(Transforms, OneDimensionalSizes) {
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 20, 24, 36, 60,
-                100, 128, 256, 960, 1000, 1024, 4096,
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 32, 64, 20, 24, 36, 60, 100,
+                128, 256, 960, 1000, 1024, 4096,
                 // primes and sizes with large prime factors
                 17, 97, 257, 1009, 2 * 3 * 5 * 7 * 11, 3 * 101})
     run(dft_1d(n, false, -1), VREK_ESTIMATE);
@@ -244,8 +244,12 @@ TEST_F(Transforms, LargeSizesSampled) {
 }
 
 TEST_F(Transforms, PlacementSignAndMode) {
-  const int modes[] = {VREK_ESTIMATE, VREK_MEASURE, VREK_PATIENT, VREK_EXHAUSTIVE,
-                       VREK_ESTIMATE | VREK_UNALIGNED, VREK_MEASURE | VREK_NO_SIMD,
+  const int modes[] = {VREK_ESTIMATE,
+                       VREK_MEASURE,
+                       VREK_PATIENT,
+                       VREK_EXHAUSTIVE,
+                       VREK_ESTIMATE | VREK_UNALIGNED,
+                       VREK_MEASURE | VREK_NO_SIMD,
                        VREK_EXHAUSTIVE | VREK_ESTIMATE_COST | VREK_ALLOW_LARGE_GENERIC,
                        VREK_DESTROY_INPUT | VREK_CONSERVE_MEMORY | VREK_NO_BUFFERING};
   for (int f : modes)
@@ -258,49 +262,114 @@ TEST_F(Transforms, EveryComplexEntry) {
   auto rm = [](std::vector<int> n) { return layout{rowmajor(n, {}, {}, 1, 1), {}}; };
   const int n2[] = {6, 8}, n4[] = {2, 3, 4, 2};
   const std::vector<transform_case> cases = {
-      {"2d", rm({6, 8}), {}, {}, false, -1,
+      {"2d",
+       rm({6, 8}),
+       {},
+       {},
+       false,
+       -1,
        [](real *i, real *o, int f) { return VREK_X(plan_dft_2d)(6, 8, i, o, -1, f); }},
-      {"2d in place backward", rm({6, 8}), {}, {}, true, 1,
+      {"2d in place backward",
+       rm({6, 8}),
+       {},
+       {},
+       true,
+       1,
        [](real *i, real *o, int f) { return VREK_X(plan_dft_2d)(6, 8, i, o, 1, f); }},
-      {"3d", rm({4, 3, 5}), {}, {}, false, 1,
+      {"3d",
+       rm({4, 3, 5}),
+       {},
+       {},
+       false,
+       1,
        [](real *i, real *o, int f) { return VREK_X(plan_dft_3d)(4, 3, 5, i, o, 1, f); }},
-      {"nd rank 4", rm({2, 3, 4, 2}), {}, {}, false, -1,
+      {"nd rank 4",
+       rm({2, 3, 4, 2}),
+       {},
+       {},
+       false,
+       -1,
        [=](real *i, real *o, int f) { return VREK_X(plan_dft)(4, n4, i, o, -1, f); }},
-      {"nd rank 2 in place", rm({6, 8}), {}, {}, true, -1,
+      {"nd rank 2 in place",
+       rm({6, 8}),
+       {},
+       {},
+       true,
+       -1,
        [=](real *i, real *o, int f) { return VREK_X(plan_dft)(2, n2, i, o, -1, f); }},
-      {"rank 0", {{}, {}}, {}, {}, false, -1,
+      {"rank 0",
+       {{}, {}},
+       {},
+       {},
+       false,
+       -1,
        [](real *i, real *o, int f) { return VREK_X(plan_dft)(0, nullptr, i, o, -1, f); }},
-      {"many rank 0", {{}, {{5, 3, 2}}}, {}, {}, false, -1,
+      {"many rank 0",
+       {{}, {{5, 3, 2}}},
+       {},
+       {},
+       false,
+       -1,
        [](real *i, real *o, int f) {
          return VREK_X(plan_many_dft)(0, nullptr, 5, i, nullptr, 1, 3, o, nullptr, 1, 2, -1, f);
        }},
       // Embedded rows, strided points, interleaved batches.
-      {"many embedded", {rowmajor({6, 8}, {7, 9}, {6, 10}, 1, 2), {{3, 70, 130}}}, {}, {}, false, -1,
+      {"many embedded",
+       {rowmajor({6, 8}, {7, 9}, {6, 10}, 1, 2), {{3, 70, 130}}},
+       {},
+       {},
+       false,
+       -1,
        [](real *i, real *o, int f) {
          const int n[] = {6, 8}, ie[] = {7, 9}, oe[] = {6, 10};
          return VREK_X(plan_many_dft)(2, n, 3, i, ie, 1, 70, o, oe, 2, 130, -1, f);
        }},
-      {"many interleaved batches", {rowmajor({16}, {}, {}, 4, 4), {{4, 1, 1}}}, {}, {}, false, 1,
+      {"many interleaved batches",
+       {rowmajor({16}, {}, {}, 4, 4), {{4, 1, 1}}},
+       {},
+       {},
+       false,
+       1,
        [](real *i, real *o, int f) {
          const int n[] = {16};
          return VREK_X(plan_many_dft)(1, n, 4, i, nullptr, 4, 1, o, nullptr, 4, 1, 1, f);
        }},
-      {"many in place", {rowmajor({12}, {}, {}, 1, 1), {{5, 12, 12}}}, {}, {}, true, -1,
+      {"many in place",
+       {rowmajor({12}, {}, {}, 1, 1), {{5, 12, 12}}},
+       {},
+       {},
+       true,
+       -1,
        [](real *i, real *o, int f) {
          const int n[] = {12};
          return VREK_X(plan_many_dft)(1, n, 5, i, nullptr, 1, 12, o, nullptr, 1, 12, -1, f);
        }},
-      {"guru two loops", {{{8, 1, 3}}, {{3, 8, 24}, {2, 30, 1}}}, {}, {}, false, -1,
+      {"guru two loops",
+       {{{8, 1, 3}}, {{3, 8, 24}, {2, 30, 1}}},
+       {},
+       {},
+       false,
+       -1,
        [](real *i, real *o, int f) {
          const gdim d[] = {{8, 1, 3}}, v[] = {{3, 8, 24}, {2, 30, 1}};
          return VREK_X(plan_guru_dft)(1, d, 2, v, i, o, -1, f);
        }},
-      {"guru transposed 2d", {{{4, 1, 5}, {5, 4, 1}}, {}}, {}, {}, false, 1,
+      {"guru transposed 2d",
+       {{{4, 1, 5}, {5, 4, 1}}, {}},
+       {},
+       {},
+       false,
+       1,
        [](real *i, real *o, int f) {
          const gdim d[] = {{4, 1, 5}, {5, 4, 1}};
          return VREK_X(plan_guru_dft)(2, d, 0, nullptr, i, o, 1, f);
        }},
-      {"guru 3d with loop", {rowmajor({4, 3, 5}, {}, {}, 1, 1), {{2, 60, 60}}}, {}, {}, false, -1,
+      {"guru 3d with loop",
+       {rowmajor({4, 3, 5}, {}, {}, 1, 1), {{2, 60, 60}}},
+       {},
+       {},
+       false,
+       -1,
        [](real *i, real *o, int f) {
          gdims d = rowmajor({4, 3, 5}, {}, {}, 1, 1);
          const gdim v[] = {{2, 60, 60}};
@@ -318,7 +387,12 @@ TEST_F(Transforms, SplitArrays) {
   // backward transform.
   for (int sign : {-1, 1})
     for (bool ip : {false, true}) {
-      transform_case c{"split", {{{6, 1, 1}, {8, 6, 6}}, {{3, 48, 48}}}, split, split, ip, sign,
+      transform_case c{"split",
+                       {{{6, 1, 1}, {8, 6, 6}}, {{3, 48, 48}}},
+                       split,
+                       split,
+                       ip,
+                       sign,
                        [=](real *i, real *o, int f) {
                          const gdim d[] = {{6, 1, 1}, {8, 6, 6}}, v[] = {{3, 48, 48}};
                          const std::size_t h = 144;  // the elements of one part
@@ -342,8 +416,9 @@ TEST_F(Transforms, ThreadedPlans) {
 TEST_F(Transforms, EmptyBatchPlansAndWritesNothing) {
   std::vector<real> in(64, 1), out(64, std::numeric_limits<real>::quiet_NaN());
   const int n[] = {8};
-  VREK_X(plan) p = VREK_X(plan_many_dft)(1, n, 0, in.data(), nullptr, 1, 8, out.data(), nullptr, 1, 8, -1,
-                               VREK_ESTIMATE);
+  VREK_X(plan)
+  p = VREK_X(plan_many_dft)(1, n, 0, in.data(), nullptr, 1, 8, out.data(), nullptr, 1, 8, -1,
+                            VREK_ESTIMATE);
   ASSERT_NE(p, nullptr);
   VREK_X(execute)(p);
   for (real v : out) EXPECT_TRUE(std::isnan(v));

@@ -23,45 +23,53 @@ namespace {
 
 // The codelets of each codelet table, in table order.
 const char *const kDftCodelets[] = {
-    "n1_2", "n1_3", "n1_4", "n1_5", "n1_6", "n1_7", "n1_8", "n1_9", "n1_10", "n1_11", "n1_12", "n1_13",
-    "n1_14", "n1_15", "n1_16", "m1_16", "m1_32", "m1_64", "t1_2", "t1_3", "t1_4", "t1_5", "t1_6", "t1_7",
-    "t1_8", "t1_9", "t1_10", "t1_12", "t1_15", "t1_16", "t1_32", "t1_64", "t2_4", "t2_8", "t2_16", "t2_32",
-    "t2_64",
+    "n1_2",  "n1_3",  "n1_4",  "n1_5",  "n1_6",  "n1_7",  "n1_8",  "n1_9",  "n1_10", "n1_11",
+    "n1_12", "n1_13", "n1_14", "n1_15", "n1_16", "m1_16", "m1_32", "m1_64", "t1_2",  "t1_3",
+    "t1_4",  "t1_5",  "t1_6",  "t1_7",  "t1_8",  "t1_9",  "t1_10", "t1_12", "t1_15", "t1_16",
+    "t1_32", "t1_64", "t2_4",  "t2_8",  "t2_16", "t2_32", "t2_64",
 };
 const char *const kDftQ1Codelets[] = {
     "q1_2", "q1_4", "q1_8", "q1_3", "q1_5", "q1_6",
 };
 const char *const kDftSimdCodelets[] = {
-    "n1fv_2", "n1fv_3", "n1fv_4", "n1fv_5", "n1fv_6", "n1fv_7", "n1fv_8", "n1fv_9", "n1fv_10", "n1fv_11",
-    "n1fv_12", "n1fv_13", "n1fv_14", "n1fv_15", "n1fv_16", "n1bv_2", "n1bv_3", "n1bv_4", "n1bv_5", "n1bv_6",
-    "n1bv_7", "n1bv_8", "n1bv_9", "n1bv_10", "n1bv_11", "n1bv_12", "n1bv_13", "n1bv_14", "n1bv_15", "n1bv_16",
-    "n2fv_2", "n2fv_3", "n2fv_4", "n2fv_5", "n2fv_6", "n2fv_7", "n2fv_8", "n2fv_9", "n2fv_10", "n2fv_11",
-    "n2fv_12", "n2fv_13", "n2fv_14", "n2fv_15", "n2fv_16", "n2bv_2", "n2bv_3", "n2bv_4", "n2bv_5", "n2bv_6",
-    "n2bv_7", "n2bv_8", "n2bv_9", "n2bv_10", "n2bv_11", "n2bv_12", "n2bv_13", "n2bv_14", "n2bv_15", "n2bv_16",
-    "m1fv_16", "m1fv_32", "m1fv_64", "m1bv_16", "m1bv_32", "m1bv_64", "m2fv_16", "m2fv_32", "m2fv_64",
-    "m2bv_16", "m2bv_32", "m2bv_64", "t1fv_2", "t1fv_3", "t1fv_4", "t1fv_5", "t1fv_6", "t1fv_7", "t1fv_8",
-    "t1fv_9", "t1fv_10", "t1fv_12", "t1fv_15", "t1fv_16", "t1fv_32", "t1fv_64", "t1bv_2", "t1bv_3", "t1bv_4",
-    "t1bv_5", "t1bv_6", "t1bv_7", "t1bv_8", "t1bv_9", "t1bv_10", "t1bv_12", "t1bv_15", "t1bv_16", "t1bv_32",
-    "t1bv_64", "q1fv_2", "q1fv_4", "q1fv_8", "q1bv_2", "q1bv_4", "q1bv_8",
+    "n1fv_2",  "n1fv_3",  "n1fv_4",  "n1fv_5",  "n1fv_6",  "n1fv_7",  "n1fv_8",  "n1fv_9",
+    "n1fv_10", "n1fv_11", "n1fv_12", "n1fv_13", "n1fv_14", "n1fv_15", "n1fv_16", "n1bv_2",
+    "n1bv_3",  "n1bv_4",  "n1bv_5",  "n1bv_6",  "n1bv_7",  "n1bv_8",  "n1bv_9",  "n1bv_10",
+    "n1bv_11", "n1bv_12", "n1bv_13", "n1bv_14", "n1bv_15", "n1bv_16", "n2fv_2",  "n2fv_3",
+    "n2fv_4",  "n2fv_5",  "n2fv_6",  "n2fv_7",  "n2fv_8",  "n2fv_9",  "n2fv_10", "n2fv_11",
+    "n2fv_12", "n2fv_13", "n2fv_14", "n2fv_15", "n2fv_16", "n2bv_2",  "n2bv_3",  "n2bv_4",
+    "n2bv_5",  "n2bv_6",  "n2bv_7",  "n2bv_8",  "n2bv_9",  "n2bv_10", "n2bv_11", "n2bv_12",
+    "n2bv_13", "n2bv_14", "n2bv_15", "n2bv_16", "m1fv_16", "m1fv_32", "m1fv_64", "m1bv_16",
+    "m1bv_32", "m1bv_64", "m2fv_16", "m2fv_32", "m2fv_64", "m2bv_16", "m2bv_32", "m2bv_64",
+    "t1fv_2",  "t1fv_3",  "t1fv_4",  "t1fv_5",  "t1fv_6",  "t1fv_7",  "t1fv_8",  "t1fv_9",
+    "t1fv_10", "t1fv_12", "t1fv_15", "t1fv_16", "t1fv_32", "t1fv_64", "t1bv_2",  "t1bv_3",
+    "t1bv_4",  "t1bv_5",  "t1bv_6",  "t1bv_7",  "t1bv_8",  "t1bv_9",  "t1bv_10", "t1bv_12",
+    "t1bv_15", "t1bv_16", "t1bv_32", "t1bv_64", "q1fv_2",  "q1fv_4",  "q1fv_8",  "q1bv_2",
+    "q1bv_4",  "q1bv_8",
 };
 const char *const kRdftR2hcCodelets[] = {
-    "r2hc_2", "r2hc_3", "r2hc_4", "r2hc_5", "r2hc_6", "r2hc_7", "r2hc_8", "r2hc_9", "r2hc_10", "r2hc_11",
-    "r2hc_12", "r2hc_13", "r2hc_14", "r2hc_15", "r2hc_16", "r2hc_32", "mr2hc_32", "mr2hc_64", "mr2hc_128",
-    "hf_2", "hf_3", "hf_4", "hf_5", "hf_6", "hf_7", "hf_8", "hf_9", "hf_10", "hf_12", "hf_15", "hf_16",
-    "hf_32", "hf_64", "hf2_4", "hf2_8", "hf2_16", "hf2_32", "hf2_64", "r2hcII_2", "r2hcII_3", "r2hcII_4",
-    "r2hcII_5", "r2hcII_6", "r2hcII_7", "r2hcII_8", "r2hcII_9", "r2hcII_10", "r2hcII_12", "r2hcII_15",
+    "r2hc_2",    "r2hc_3",    "r2hc_4",     "r2hc_5",     "r2hc_6",    "r2hc_7",    "r2hc_8",
+    "r2hc_9",    "r2hc_10",   "r2hc_11",    "r2hc_12",    "r2hc_13",   "r2hc_14",   "r2hc_15",
+    "r2hc_16",   "r2hc_32",   "mr2hc_32",   "mr2hc_64",   "mr2hc_128", "hf_2",      "hf_3",
+    "hf_4",      "hf_5",      "hf_6",       "hf_7",       "hf_8",      "hf_9",      "hf_10",
+    "hf_12",     "hf_15",     "hf_16",      "hf_32",      "hf_64",     "hf2_4",     "hf2_8",
+    "hf2_16",    "hf2_32",    "hf2_64",     "r2hcII_2",   "r2hcII_3",  "r2hcII_4",  "r2hcII_5",
+    "r2hcII_6",  "r2hcII_7",  "r2hcII_8",   "r2hcII_9",   "r2hcII_10", "r2hcII_12", "r2hcII_15",
     "r2hcII_16", "r2hcII_32", "mr2hcII_32", "mr2hcII_64",
 };
 const char *const kRdftHc2rCodelets[] = {
-    "hc2r_3", "hc2r_4", "hc2r_5", "hc2r_6", "hc2r_7", "hc2r_8", "hc2r_9", "hc2r_10", "hc2r_11", "hc2r_12",
-    "hc2r_13", "hc2r_14", "hc2r_15", "hc2r_16", "hc2r_32", "mhc2r_32", "mhc2r_64", "mhc2r_128", "hb_2",
-    "hb_3", "hb_4", "hb_5", "hb_6", "hb_7", "hb_8", "hb_9", "hb_10", "hb_12", "hb_15", "hb_16", "hb_32",
-    "hb_64", "hc2rIII_2", "hc2rIII_3", "hc2rIII_4", "hc2rIII_5", "hc2rIII_6", "hc2rIII_7", "hc2rIII_8",
-    "hc2rIII_9", "hc2rIII_10", "hc2rIII_12", "hc2rIII_15", "hc2rIII_16", "hc2rIII_32", "mhc2rIII_32",
-    "mhc2rIII_64",
+    "hc2r_3",     "hc2r_4",     "hc2r_5",     "hc2r_6",      "hc2r_7",      "hc2r_8",
+    "hc2r_9",     "hc2r_10",    "hc2r_11",    "hc2r_12",     "hc2r_13",     "hc2r_14",
+    "hc2r_15",    "hc2r_16",    "hc2r_32",    "mhc2r_32",    "mhc2r_64",    "mhc2r_128",
+    "hb_2",       "hb_3",       "hb_4",       "hb_5",        "hb_6",        "hb_7",
+    "hb_8",       "hb_9",       "hb_10",      "hb_12",       "hb_15",       "hb_16",
+    "hb_32",      "hb_64",      "hc2rIII_2",  "hc2rIII_3",   "hc2rIII_4",   "hc2rIII_5",
+    "hc2rIII_6",  "hc2rIII_7",  "hc2rIII_8",  "hc2rIII_9",   "hc2rIII_10",  "hc2rIII_12",
+    "hc2rIII_15", "hc2rIII_16", "hc2rIII_32", "mhc2rIII_32", "mhc2rIII_64",
 };
 const char *const kRdftR2rCodelets[] = {
-    "e01_8", "e10_8",
+    "e01_8",
+    "e10_8",
 };
 
 // One registration function, by its name less the precision prefix, and
@@ -75,8 +83,9 @@ struct Entry {
 
 const Entry kDftSolverTable[] = {
     {"dft_indirect_register", {"dft-indirect-before", "dft-indirect-after"}},
-    {"dft_rank0_register", {"dft-rank0-cpy1", "dft-rank0-vec", "dft-rank0-io1-memcpy", "dft-rank0-io2r-memcpy",
-                            "dft-rank0-io2i-memcpy"}},
+    {"dft_rank0_register",
+     {"dft-rank0-cpy1", "dft-rank0-vec", "dft-rank0-io1-memcpy", "dft-rank0-io2r-memcpy",
+      "dft-rank0-io2i-memcpy"}},
     {"dft_rank_geq2_register", {"dft-rank>=2 (0)", "dft-rank>=2 (1)", "dft-rank>=2 (-2)"}},
     {"dft_vrank_geq1_register", {"dft-vrank>=1 (1)", "dft-vrank>=1 (-1)"}},
     {"dft_vrank2_transpose_register", {"rank-2 vector in-place transpose"}},
@@ -122,9 +131,9 @@ const Entry kThreadedSolverTable[] = {
 
 // The Cooley-Tukey solvers: the only ones whose record holds the name they
 // print by.
-const std::set<std::string> kCooleyTukey = {"dft-dit",     "dft-ditbuf",  "dft-ditf",     "dft-dit-thr",
-                                            "rdft-dit",    "rdft-ditbuf", "rdft-dit-thr", "rdft-dif",
-                                            "rdft-difbuf", "rdft-dif-thr"};
+const std::set<std::string> kCooleyTukey = {
+    "dft-dit",     "dft-ditbuf",   "dft-ditf", "dft-dit-thr", "rdft-dit",
+    "rdft-ditbuf", "rdft-dit-thr", "rdft-dif", "rdft-difbuf", "rdft-dif-thr"};
 
 // The solvers a codelet registers, by index: those of its family's common
 // registration function, and a twiddle codelet's threaded solver last when
@@ -138,7 +147,8 @@ std::vector<const char *> codelet_solvers(const std::string &family, bool hooks)
     if (hooks) v.push_back(thr);
     return v;
   };
-  if (in({"n1", "m1", "n1fv", "n1bv", "n2fv", "n2bv", "m1fv", "m1bv", "m2fv", "m2bv"})) return {"dft-direct"};
+  if (in({"n1", "m1", "n1fv", "n1bv", "n2fv", "n2bv", "m1fv", "m1bv", "m2fv", "m2bv"}))
+    return {"dft-direct"};
   if (in({"t1", "t2", "t1fv", "t1bv"})) return twiddle("dft-dit", "dft-ditbuf", "dft-dit-thr");
   if (in({"q1", "q1fv", "q1bv"})) return {"dft-ditf"};
   if (in({"hf", "hf2"})) return twiddle("rdft-dit", "rdft-ditbuf", "rdft-dit-thr");
@@ -165,7 +175,8 @@ std::vector<Registration> full_configuration(Threads threads) {
   std::vector<Registration> v;
   auto table = [&](const auto &entries) {
     for (const Entry &e : entries)
-      for (std::size_t id = 0; id < e.solvers.size(); ++id) v.push_back({prefix + e.name, int(id), e.solvers[id]});
+      for (std::size_t id = 0; id < e.solvers.size(); ++id)
+        v.push_back({prefix + e.name, int(id), e.solvers[id]});
   };
   auto codelets = [&](const auto &names) {
     for (const std::string name : names) {
@@ -230,24 +241,27 @@ TEST_P(Configuration, RegistersTheFullListInOrder) {
     const solver_registration &r = plnr->registry[i];
     const Registration &w = want[i];
     if (!r.reg_nam || r.reg_nam != w.name || r.reg_id != w.id) {
-      ADD_FAILURE() << "index " << i << ": registered (" << (r.reg_nam ? r.reg_nam : "no name") << ", " << r.reg_id
-                    << "), expected (" << w.name << ", " << w.id << ") " << w.solver;
+      ADD_FAILURE() << "index " << i << ": registered (" << (r.reg_nam ? r.reg_nam : "no name")
+                    << ", " << r.reg_id << "), expected (" << w.name << ", " << w.id << ") "
+                    << w.solver;
       break;
     }
     EXPECT_EQ(r.nam_hash, string_hash(r.reg_nam)) << "index " << i;
     const ct_solver *ct = dynamic_cast<const ct_solver *>(r.slv);
     if (kCooleyTukey.count(w.solver)) {
-      EXPECT_TRUE(ct && ct->name == w.solver) << "index " << i << " (" << w.name << ", " << w.id << "): expected "
-                                              << w.solver << ", got " << (ct ? ct->name : "another solver");
+      EXPECT_TRUE(ct && ct->name == w.solver)
+          << "index " << i << " (" << w.name << ", " << w.id << "): expected " << w.solver
+          << ", got " << (ct ? ct->name : "another solver");
     } else {
       EXPECT_EQ(ct, nullptr) << "index " << i << ": a Cooley-Tukey solver in place of " << w.solver;
     }
   }
   if (i == n && n < want.size())
-    ADD_FAILURE() << "not registered, from index " << n << ": (" << want[n].name << ", " << want[n].id << ")";
+    ADD_FAILURE() << "not registered, from index " << n << ": (" << want[n].name << ", "
+                  << want[n].id << ")";
   if (i == n && n < plnr->nsolvers)
-    ADD_FAILURE() << "registered beyond the list, from index " << n << ": (" << plnr->registry[n].reg_nam << ", "
-                  << plnr->registry[n].reg_id << ")";
+    ADD_FAILURE() << "registered beyond the list, from index " << n << ": ("
+                  << plnr->registry[n].reg_nam << ", " << plnr->registry[n].reg_id << ")";
   planner_destroy(plnr);
 }
 

@@ -42,8 +42,9 @@ void Shape(benchmark::State &state, std::vector<int> dims) {
   static std::vector<int> planned;
   if (planned != dims) VREK_X(forget_wisdom)();
   planned = dims;
-  VREK_X(plan) p = VREK_X(plan_dft)(static_cast<int>(dims.size()), dims.data(), in.data, out.data,
-                                    -1, VREK_MEASURE);
+  VREK_X(plan)
+  p = VREK_X(plan_dft)(static_cast<int>(dims.size()), dims.data(), in.data, out.data, -1,
+                       VREK_MEASURE);
   if (!p) {
     state.SkipWithError("no plan");
     return;
@@ -68,8 +69,8 @@ std::string label(const std::vector<int> &dims) {
 
 // Each shape, then its reference.
 const std::vector<std::vector<int>> shapes = {
-    {64, 64},   {4096},  {256, 256}, {65536}, {1024, 1024}, {1 << 20}, {64, 64, 64}, {1 << 18},
-    {125},      {128},   {3125},     {4096},  {78125},      {65536},   {10007},      {8192},
+    {64, 64}, {4096}, {256, 256}, {65536}, {1024, 1024}, {1 << 20}, {64, 64, 64}, {1 << 18},
+    {125},    {128},  {3125},     {4096},  {78125},      {65536},   {10007},      {8192},
 };
 
 const bool registered = [] {

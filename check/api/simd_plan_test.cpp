@@ -31,7 +31,7 @@ struct Buffer {
   }
 };
 
-std::string printed(const VREK_X(plan_s) *p) {
+std::string printed(const VREK_X(plan_s) * p) {
   std::string s;
   VREK_NS::printer *prt = VREK_NS::printer_create_string(&s);
   prt->print("%p", p->pln);
@@ -49,12 +49,15 @@ int vector_lines(const std::string &plan, bool own_buffers_exempt) {
   for (std::string line; std::getline(in, line);) {
     const std::size_t depth = line.find('(');
     if (depth == std::string::npos) continue;
-    if (exempt_depth != std::string::npos && depth <= exempt_depth) exempt_depth = std::string::npos;
+    if (exempt_depth != std::string::npos && depth <= exempt_depth)
+      exempt_depth = std::string::npos;
     const std::string head = line.substr(depth);
     if (own_buffers_exempt && exempt_depth == std::string::npos &&
-        (head.rfind("(dft-buffered", 0) == 0 || head.rfind("(dft-rader", 0) == 0 || head.rfind("(dft-ditbuf", 0) == 0))
+        (head.rfind("(dft-buffered", 0) == 0 || head.rfind("(dft-rader", 0) == 0 ||
+         head.rfind("(dft-ditbuf", 0) == 0))
       exempt_depth = depth;
-    const bool names = line.find("fv_") != std::string::npos || line.find("bv_") != std::string::npos;
+    const bool names =
+        line.find("fv_") != std::string::npos || line.find("bv_") != std::string::npos;
     if (names && exempt_depth == std::string::npos) ++count;
   }
   return count;
@@ -98,8 +101,9 @@ TEST_P(SimdPlans, UseVectorKernelsWhereTheyMayAndComputeTheTransform) {
   const std::size_t reals = 2 * std::size_t(dist) * c.howmany + 4;
   Buffer in(reals, c.offset), out(reals, c.offset);
   VREK_X(forget_wisdom)();
-  VREK_X(plan) p = VREK_X(plan_many_dft)(1, &n, c.howmany, in.data, nullptr, c.stride, dist, out.data, nullptr,
-                                         c.stride, dist, c.sign, c.flags);
+  VREK_X(plan)
+  p = VREK_X(plan_many_dft)(1, &n, c.howmany, in.data, nullptr, c.stride, dist, out.data, nullptr,
+                            c.stride, dist, c.sign, c.flags);
   ASSERT_NE(p, nullptr) << c.label;
   const std::string plan = printed(p);
   const int outside = vector_lines(plan, c.expect == Case::own_buffers);
@@ -113,7 +117,8 @@ TEST_P(SimdPlans, UseVectorKernelsWhereTheyMayAndComputeTheTransform) {
   }
 
   std::vector<std::complex<ld>> x(std::size_t(n) * c.howmany);
-  for (std::size_t i = 0; i < x.size(); ++i) x[i] = {ld(int(i * 7 % 11) - 5) / 4, ld(int(i * 5 % 13) - 6) / 3};
+  for (std::size_t i = 0; i < x.size(); ++i)
+    x[i] = {ld(int(i * 7 % 11) - 5) / 4, ld(int(i * 5 % 13) - 6) / 3};
   for (int t = 0; t < c.howmany; ++t)
     for (int j = 0; j < n; ++j) {
       real *e = in.data + 2 * (std::size_t(t) * dist + std::size_t(j) * c.stride);
@@ -127,16 +132,21 @@ TEST_P(SimdPlans, UseVectorKernelsWhereTheyMayAndComputeTheTransform) {
     for (int k = 0; k < n; ++k) {
       std::complex<ld> s = 0;
       for (int j = 0; j < n; ++j)
-        s += x[std::size_t(t) * n + j] * std::polar(ld(1), c.sign * 2 * pi * ld((long long)j * k % n) / n);
+        s += x[std::size_t(t) * n + j] *
+             std::polar(ld(1), c.sign * 2 * pi * ld((long long)j * k % n) / n);
       const real *y = out.data + 2 * (std::size_t(t) * dist + std::size_t(k) * c.stride);
       err = std::max(err, std::abs(std::complex<ld>(y[0], y[1]) - s));
       scale = std::max(scale, std::abs(s));
     }
-  EXPECT_LE(err, 16 * ld(std::numeric_limits<real>::epsilon()) * std::log2(ld(n)) * scale) << c.label << "\n" << plan;
+  EXPECT_LE(err, 16 * ld(std::numeric_limits<real>::epsilon()) * std::log2(ld(n)) * scale)
+      << c.label << "\n"
+      << plan;
   VREK_X(destroy_plan)(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SimdPlans, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.label); });
+                         [](const ::testing::TestParamInfo<Case> &i) {
+                           return std::string(i.param.label);
+                         });
 
 }  // namespace

@@ -67,7 +67,8 @@ std::string unescape(const std::string &s) {
 std::string expand(std::string s) {
   for (const auto &[name, value] : vars) {
     std::string key = "@" + name + "@";
-    for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size())) {
+    for (std::size_t at = s.find(key); at != std::string::npos;
+         at = s.find(key, at + value.size())) {
       s.replace(at, key.size(), value);
     }
   }
@@ -86,7 +87,9 @@ bool matches(const std::string &text, const std::string &re) {
 }
 
 int fail(const std::string &what, const std::string &got, const std::string &want) {
-  std::cerr << "FAILED: " << what << "\n--- got:\n" << got << "\n--- wanted (regex):\n" << want << "\n";
+  std::cerr << "FAILED: " << what << "\n--- got:\n"
+            << got << "\n--- wanted (regex):\n"
+            << want << "\n";
   return 1;
 }
 
@@ -132,8 +135,10 @@ int main(int argc, char **argv) {
       std::string v = next();
       std::size_t eq = v.find('=');
       if (eq == std::string::npos) return 2;
-      if (a == "--var") vars[v.substr(0, eq)] = v.substr(eq + 1);
-      else files.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+      if (a == "--var")
+        vars[v.substr(0, eq)] = v.substr(eq + 1);
+      else
+        files.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--expect-file") {
       std::string name = next();
       expect_files.emplace_back(name, next());
@@ -205,9 +210,10 @@ int main(int argc, char **argv) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  std::string got_rc = WIFEXITED(status)                              ? std::to_string(WEXITSTATUS(status))
-                       : WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT ? "abort"
-                                                                     : "signal " + std::to_string(WTERMSIG(status));
+  std::string got_rc = WIFEXITED(status) ? std::to_string(WEXITSTATUS(status))
+                       : WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT
+                           ? "abort"
+                           : "signal " + std::to_string(WTERMSIG(status));
   std::string out = slurp(out_path), err = slurp(err_path);
   unlink(out_path.c_str());
   unlink(err_path.c_str());
@@ -225,10 +231,12 @@ int main(int argc, char **argv) {
   for (const auto &[name, re] : expect_files) {
     std::string path = dir + "/" + name;
     if (result == 0 && access(path.c_str(), F_OK) != 0) result = fail(name + " missing", "", re);
-    if (result == 0 && !matches(slurp(path), expand(re))) result = fail(name, slurp(path), expand(re));
+    if (result == 0 && !matches(slurp(path), expand(re)))
+      result = fail(name, slurp(path), expand(re));
   }
   for (const auto &name : no_files) {
-    if (result == 0 && access((dir + "/" + name).c_str(), F_OK) == 0) result = fail(name + " exists", name, "");
+    if (result == 0 && access((dir + "/" + name).c_str(), F_OK) == 0)
+      result = fail(name + " exists", name, "");
   }
   if (result == 0 && check_listing) {
     std::vector<std::string> names;
@@ -242,7 +250,8 @@ int main(int argc, char **argv) {
     std::sort(names.begin(), names.end());
     std::string listing;
     for (const auto &n : names) listing += n + "\n";
-    if (!matches(listing, expand(listing_re))) result = fail("directory listing", listing, expand(listing_re));
+    if (!matches(listing, expand(listing_re)))
+      result = fail("directory listing", listing, expand(listing_re));
   }
   remove_tree(dir);
   return result;

@@ -48,16 +48,20 @@ struct draw {
     return z ^ (z >> 31);
   }
   // lo .. hi inclusive
-  int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+  int range(int lo, int hi) {
+    return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
   bool chance(int percent) { return range(1, 100) <= percent; }
   template <class T>
-  const T &pick(const std::vector<T> &v) { return v[static_cast<std::size_t>(range(0, static_cast<int>(v.size()) - 1))]; }
+  const T &pick(const std::vector<T> &v) {
+    return v[static_cast<std::size_t>(range(0, static_cast<int>(v.size()) - 1))];
+  }
   std::uint64_t state;
 };
 
-const std::vector<int> small_primes = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61,
-                                       67, 71, 73, 79, 83, 89, 97, 101, 103, 127, 131, 251, 257, 509, 521,
-                                       1009, 1021, 2039, 4093};
+const std::vector<int> small_primes = {
+    2,  3,  5,  7,  11, 13, 17,  19,  23,  29,  31,  37,  41,  43,  47,   53,   59,   61,  67,
+    71, 73, 79, 83, 89, 97, 101, 103, 127, 131, 251, 257, 509, 521, 1009, 1021, 2039, 4093};
 const std::vector<int> large_primes = {101, 257, 1009, 2053, 4099, 8191, 16381};
 
 // A length of one of the families: a power of two, a smooth number, a
@@ -66,15 +70,21 @@ int draw_length(draw &d, int limit) {
   for (;;) {
     long n = 1;
     switch (d.range(0, 3)) {
-      case 0: n = 1L << d.range(0, 12); break;
+      case 0:
+        n = 1L << d.range(0, 12);
+        break;
       case 1:
         for (int p : {2, 3, 5, 7}) {
           const int e = d.range(0, p == 2 ? 6 : p == 3 ? 4 : 2);
           for (int i = 0; i < e; ++i) n *= p;
         }
         break;
-      case 2: n = d.pick(small_primes); break;
-      case 3: n = static_cast<long>(d.pick(large_primes)) * d.range(1, 12); break;
+      case 2:
+        n = d.pick(small_primes);
+        break;
+      case 3:
+        n = static_cast<long>(d.pick(large_primes)) * d.range(1, 12);
+        break;
     }
     if (n <= limit) return static_cast<int>(n);
   }
@@ -92,10 +102,12 @@ struct problem {
   std::int64_t elements;
 };
 
-const char *const r2r_kinds[] = {"f", "b", "h", "e00", "e01", "e10", "e11", "o00", "o01", "o10", "o11"};
+const char *const r2r_kinds[] = {"f",   "b",   "h",   "e00", "e01", "e10",
+                                 "e11", "o00", "o01", "o10", "o11"};
 
 void shuffle(draw &d, std::vector<std::size_t> &v) {
-  for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<std::size_t>(d.range(0, static_cast<int>(i) - 1))]);
+  for (std::size_t i = v.size(); i > 1; --i)
+    std::swap(v[i - 1], v[static_cast<std::size_t>(d.range(0, static_cast<int>(i) - 1))]);
 }
 
 // Strides of a layout without self-overlap: the dimensions laid out one
@@ -131,7 +143,8 @@ void draw_layouts(draw &d, std::vector<dim> &dims) {
   } else {
     // Each inner block fills a span of its size whatever the order and
     // the signs, so the outer strides may be shared.
-    const std::size_t inner = static_cast<std::size_t>(d.range(1, static_cast<int>(dims.size()) - 1));
+    const std::size_t inner =
+        static_cast<std::size_t>(d.range(1, static_cast<int>(dims.size()) - 1));
     std::vector<std::size_t> in(order.begin(), order.begin() + static_cast<long>(inner));
     const std::vector<std::size_t> outer(order.begin() + static_cast<long>(inner), order.end());
     const long span = lay_out(d, dims, in, false, false, 1);
@@ -197,13 +210,15 @@ problem draw_problem(draw &d, std::int64_t max_elements) {
     for (std::size_t i = 0; i < dims.size(); ++i) {
       if (i) s += d.chance(90) ? "x" : "X";
       s += std::to_string(dims[i].n);
-      if (explicit_strides) s += ":" + std::to_string(dims[i].is) + ":" + std::to_string(dims[i].os);
+      if (explicit_strides)
+        s += ":" + std::to_string(dims[i].is) + ":" + std::to_string(dims[i].os);
       if (kinds) s += r2r_kinds[d.range(0, 10)];
     }
     return s;
   };
   text += list(sz, k == kind::r2r);
-  if (!vec.empty()) text += std::string(vector_inside ? (d.chance(50) ? "v" : "V") : "*") + list(vec, false);
+  if (!vec.empty())
+    text += std::string(vector_inside ? (d.chance(50) ? "v" : "V") : "*") + list(vec, false);
 
   problem p;
   p.text = text;
@@ -225,7 +240,7 @@ problem draw_problem(draw &d, std::int64_t max_elements) {
 // ------------------------------------------------------------ running
 
 struct result {
-  int status = 0;      // exit status, or 128 + signal
+  int status = 0;  // exit status, or 128 + signal
   bool timed_out = false;
   std::string out, err;
 };
@@ -263,7 +278,9 @@ result run(const std::string &program, const std::vector<std::string> &args, int
   std::string *sinks[2] = {&r.out, &r.err};
   int open_fds = 2;
   while (open_fds > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
     if (left <= 0) {
       r.timed_out = true;
       kill(pid, SIGKILL);
@@ -321,7 +338,8 @@ std::string first_line(const std::string &s) {
   return e == std::string::npos ? s : s.substr(0, e);
 }
 
-std::string command(const std::string &program, const std::string &options, const std::string &rest) {
+std::string command(const std::string &program, const std::string &options,
+                    const std::string &rest) {
   return program + options + rest;
 }
 
@@ -360,11 +378,12 @@ class sweeper {
     for (auto &g : groups)
       for (std::size_t i = 0; i < g.second.size(); i += static_cast<std::size_t>(s_.batch)) {
         const std::size_t e = std::min(g.second.size(), i + static_cast<std::size_t>(s_.batch));
-        batch(g.first, std::vector<const problem *>(g.second.begin() + static_cast<long>(i), g.second.begin() + static_cast<long>(e)));
+        batch(g.first, std::vector<const problem *>(g.second.begin() + static_cast<long>(i),
+                                                    g.second.begin() + static_cast<long>(e)));
       }
     tally_.drawn = static_cast<int>(problems.size());
-    std::printf("%s: %d problems drawn, %d planned and verified, %d refused, %d failed\n", program_.c_str(),
-                tally_.drawn, tally_.planned, tally_.refused, tally_.failed);
+    std::printf("%s: %d problems drawn, %d planned and verified, %d refused, %d failed\n",
+                program_.c_str(), tally_.drawn, tally_.planned, tally_.refused, tally_.failed);
   }
 
   int failures() const { return tally_.failed; }
@@ -432,14 +451,16 @@ class sweeper {
       }
       const std::size_t bad = std::min(from + done, plannable.size() - 1);
       tally_.planned += static_cast<int>(bad - from);
-      report_verify_failure(options, *plannable[bad], t.empty() ? "no verification line" : t, vargs);
+      report_verify_failure(options, *plannable[bad], t.empty() ? "no verification line" : t,
+                            vargs);
       from = bad + 1;
     }
   }
 
   void report_verify_failure(const std::string &options, const problem &p, const std::string &what,
                              const std::vector<std::string> &batch_args) {
-    const std::string alone = " --verify-rounds " + std::to_string(s_.rounds) + " --verify " + quoted(p.text);
+    const std::string alone =
+        " --verify-rounds " + std::to_string(s_.rounds) + " --verify " + quoted(p.text);
     std::vector<std::string> one = split_words(options);
     one.insert(one.end(), {"--verify-rounds", std::to_string(s_.rounds), "--verify", p.text});
     const result r = run(program_, one, s_.timeout);
@@ -449,7 +470,8 @@ class sweeper {
     }
     // Alone it passes: the problems before it in the same process matter.
     std::string cmd = program_;
-    for (const std::string &a : batch_args) cmd += " " + (a.find_first_of("*:/+") != std::string::npos ? quoted(a) : a);
+    for (const std::string &a : batch_args)
+      cmd += " " + (a.find_first_of("*:/+") != std::string::npos ? quoted(a) : a);
     fail("verify " + p.text + " (after the problems before it in one process): " + what, cmd);
   }
 
@@ -459,9 +481,10 @@ class sweeper {
 };
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: vrek-sweep [--cases N] [--seed S] [--rounds R] [--batch B] [--timeout SECONDS] BENCH...\n"
-               "       vrek-sweep --list [--cases N] [--seed S]\n");
+  std::fprintf(
+      stderr,
+      "usage: vrek-sweep [--cases N] [--seed S] [--rounds R] [--batch B] [--timeout SECONDS] BENCH...\n"
+      "       vrek-sweep --list [--cases N] [--seed S]\n");
   return 2;
 }
 
@@ -478,14 +501,22 @@ int main(int argc, char **argv) {
       if (*end || v < lo || v > 100000000) std::exit(usage());
       return v;
     };
-    if (a == "--cases") s.cases = static_cast<int>(value(0));
-    else if (a == "--seed") s.seed = static_cast<std::uint64_t>(value(0));
-    else if (a == "--rounds") s.rounds = static_cast<int>(value(1));
-    else if (a == "--batch") s.batch = static_cast<int>(value(1));
-    else if (a == "--timeout") s.timeout = static_cast<int>(value(1));
-    else if (a == "--list") s.list = true;
-    else if (a.rfind("--", 0) == 0) return usage();
-    else s.programs.push_back(a);
+    if (a == "--cases")
+      s.cases = static_cast<int>(value(0));
+    else if (a == "--seed")
+      s.seed = static_cast<std::uint64_t>(value(0));
+    else if (a == "--rounds")
+      s.rounds = static_cast<int>(value(1));
+    else if (a == "--batch")
+      s.batch = static_cast<int>(value(1));
+    else if (a == "--timeout")
+      s.timeout = static_cast<int>(value(1));
+    else if (a == "--list")
+      s.list = true;
+    else if (a.rfind("--", 0) == 0)
+      return usage();
+    else
+      s.programs.push_back(a);
   }
   if (s.programs.empty() && !s.list) return usage();
 
@@ -493,7 +524,9 @@ int main(int argc, char **argv) {
   std::vector<problem> problems;
   for (int i = 0; i < s.cases; ++i) problems.push_back(draw_problem(d, 1 << 15));
   if (s.list) {
-    for (const problem &p : problems) std::printf("%s --verify %s\n", p.options.c_str() + (p.options.empty() ? 0 : 1), quoted(p.text).c_str());
+    for (const problem &p : problems)
+      std::printf("%s --verify %s\n", p.options.c_str() + (p.options.empty() ? 0 : 1),
+                  quoted(p.text).c_str());
     return 0;
   }
   std::printf("sweep: %d problems from seed %" PRIu64 "\n", s.cases, s.seed);

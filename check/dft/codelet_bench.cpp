@@ -22,14 +22,15 @@ void direct(benchmark::State &state, dft_direct_codelet k, int n) {
   }
   stride_table_destroy(t);
   state.SetItemsProcessed(state.iterations() * v);
-  state.counters["ns_per_transform"] =
-      benchmark::Counter(double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_transform"] = benchmark::Counter(
+      double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One twiddle pass over m columns of a size r*m transform, in place.  With
 // m = 64 the rows lie 64 reals apart and the large radices are bound by the
 // cache; m = 7 keeps the rows close, so the kernel's own cost shows.
-void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_desc *d, int m = 64) {
+void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_desc *d,
+             int m = 64) {
   const int r = d->radix;
   std::vector<real> re(r * m, real(0.25)), im(r * m, real(0.5));
   twiddle_table *tw = nullptr;
@@ -42,8 +43,8 @@ void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_d
   stride_table_destroy(t);
   twiddle_release(&tw);
   state.SetItemsProcessed(state.iterations() * m);
-  state.counters["ns_per_column"] =
-      benchmark::Counter(double(state.iterations() * m), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_column"] = benchmark::Counter(
+      double(state.iterations() * m), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_n1_16(benchmark::State &s) { direct(s, n1_16, 16); }

@@ -29,24 +29,30 @@ struct Golden {
 };
 
 const Golden kDftTable[] = {
-    {"n1_2", 2, 4, 0, 0, 0},          {"n1_3", 3, 10, 2, 2, 0},         {"n1_4", 4, 16, 0, 0, 0},
-    {"n1_5", 5, 26, 6, 6, 0},         {"n1_6", 6, 32, 4, 4, 0},         {"n1_7", 7, 36, 12, 24, 0},
-    {"n1_8", 8, 52, 4, 0, 0},         {"n1_9", 9, 60, 20, 20, 0},       {"n1_10", 10, 72, 12, 12, 0},
-    {"n1_11", 11, 60, 20, 80, 0},     {"n1_12", 12, 88, 8, 8, 0},       {"n1_13", 13, 138, 30, 38, 0},
-    {"n1_14", 14, 100, 24, 48, 0},    {"n1_15", 15, 128, 28, 28, 0},    {"n1_16", 16, 136, 16, 8, 0},
-    {"m1_16", 16, 136, 16, 8, 0},     {"m1_32", 32, 340, 52, 32, 0},    {"m1_64", 64, 808, 144, 104, 0},
-    {"t1_2", 2, 4, 2, 2, 2},          {"t1_3", 3, 10, 6, 6, 4},         {"t1_4", 4, 16, 6, 6, 6},
-    {"t1_5", 5, 26, 14, 14, 8},       {"t1_6", 6, 32, 14, 14, 10},      {"t1_7", 7, 36, 24, 36, 12},
-    {"t1_8", 8, 52, 18, 14, 14},      {"t1_9", 9, 60, 36, 36, 16},      {"t1_10", 10, 72, 30, 30, 18},
-    {"t1_12", 12, 88, 30, 30, 22},    {"t1_15", 15, 128, 56, 56, 28},   {"t1_16", 16, 136, 46, 38, 30},
-    {"t1_32", 32, 340, 114, 94, 62},  {"t1_64", 64, 808, 270, 230, 126}, {"t2_4", 4, 16, 8, 8, 4},
-    {"t2_8", 8, 56, 26, 18, 6},       {"t2_16", 16, 156, 68, 40, 8},    {"t2_32", 32, 376, 168, 112, 8},
+    {"n1_2", 2, 4, 0, 0, 0},          {"n1_3", 3, 10, 2, 2, 0},
+    {"n1_4", 4, 16, 0, 0, 0},         {"n1_5", 5, 26, 6, 6, 0},
+    {"n1_6", 6, 32, 4, 4, 0},         {"n1_7", 7, 36, 12, 24, 0},
+    {"n1_8", 8, 52, 4, 0, 0},         {"n1_9", 9, 60, 20, 20, 0},
+    {"n1_10", 10, 72, 12, 12, 0},     {"n1_11", 11, 60, 20, 80, 0},
+    {"n1_12", 12, 88, 8, 8, 0},       {"n1_13", 13, 138, 30, 38, 0},
+    {"n1_14", 14, 100, 24, 48, 0},    {"n1_15", 15, 128, 28, 28, 0},
+    {"n1_16", 16, 136, 16, 8, 0},     {"m1_16", 16, 136, 16, 8, 0},
+    {"m1_32", 32, 340, 52, 32, 0},    {"m1_64", 64, 808, 144, 104, 0},
+    {"t1_2", 2, 4, 2, 2, 2},          {"t1_3", 3, 10, 6, 6, 4},
+    {"t1_4", 4, 16, 6, 6, 6},         {"t1_5", 5, 26, 14, 14, 8},
+    {"t1_6", 6, 32, 14, 14, 10},      {"t1_7", 7, 36, 24, 36, 12},
+    {"t1_8", 8, 52, 18, 14, 14},      {"t1_9", 9, 60, 36, 36, 16},
+    {"t1_10", 10, 72, 30, 30, 18},    {"t1_12", 12, 88, 30, 30, 22},
+    {"t1_15", 15, 128, 56, 56, 28},   {"t1_16", 16, 136, 46, 38, 30},
+    {"t1_32", 32, 340, 114, 94, 62},  {"t1_64", 64, 808, 270, 230, 126},
+    {"t2_4", 4, 16, 8, 8, 4},         {"t2_8", 8, 56, 26, 18, 6},
+    {"t2_16", 16, 156, 68, 40, 8},    {"t2_32", 32, 376, 168, 112, 8},
     {"t2_64", 64, 880, 386, 274, 10},
 };
 
 const Golden kQ1Table[] = {
-    {"q1_2", 2, 8, 4, 4, 2},     {"q1_4", 4, 64, 24, 24, 6},  {"q1_8", 8, 416, 144, 112, 14},
-    {"q1_3", 3, 30, 18, 18, 4},  {"q1_5", 5, 130, 70, 70, 8}, {"q1_6", 6, 192, 84, 84, 10},
+    {"q1_2", 2, 8, 4, 4, 2},    {"q1_4", 4, 64, 24, 24, 6},  {"q1_8", 8, 416, 144, 112, 14},
+    {"q1_3", 3, 30, 18, 18, 4}, {"q1_5", 5, 130, 70, 70, 8}, {"q1_6", 6, 192, 84, 84, 10},
 };
 
 TEST(CodeletTables, NamesInSearchOrder) {
@@ -73,9 +79,10 @@ void expect_counts(const op_counts &o, const Golden &g) {
 }
 
 TEST(CodeletDescriptors, DirectFields) {
-  const dft_direct_desc *descs[] = {&n1_2_desc,  &n1_3_desc,  &n1_4_desc,  &n1_5_desc,  &n1_6_desc,  &n1_7_desc,
-                                    &n1_8_desc,  &n1_9_desc,  &n1_10_desc, &n1_11_desc, &n1_12_desc, &n1_13_desc,
-                                    &n1_14_desc, &n1_15_desc, &n1_16_desc, &m1_16_desc, &m1_32_desc, &m1_64_desc};
+  const dft_direct_desc *descs[] = {&n1_2_desc,  &n1_3_desc,  &n1_4_desc,  &n1_5_desc,  &n1_6_desc,
+                                    &n1_7_desc,  &n1_8_desc,  &n1_9_desc,  &n1_10_desc, &n1_11_desc,
+                                    &n1_12_desc, &n1_13_desc, &n1_14_desc, &n1_15_desc, &n1_16_desc,
+                                    &m1_16_desc, &m1_32_desc, &m1_64_desc};
   for (std::size_t i = 0; i < std::size(descs); ++i) {
     const dft_direct_desc *d = descs[i];
     EXPECT_EQ(d->size, kDftTable[i].n);
@@ -88,12 +95,13 @@ TEST(CodeletDescriptors, DirectFields) {
 }
 
 TEST(CodeletDescriptors, TwiddleFieldsAndPrograms) {
-  const dft_twiddle_desc *descs[] = {&t1_2_desc,  &t1_3_desc,  &t1_4_desc,  &t1_5_desc,  &t1_6_desc,
-                                     &t1_7_desc,  &t1_8_desc,  &t1_9_desc,  &t1_10_desc, &t1_12_desc,
-                                     &t1_15_desc, &t1_16_desc, &t1_32_desc, &t1_64_desc, &t2_4_desc,
-                                     &t2_8_desc,  &t2_16_desc, &t2_32_desc, &t2_64_desc, &q1_2_desc,
-                                     &q1_4_desc,  &q1_8_desc,  &q1_3_desc,  &q1_5_desc,  &q1_6_desc};
-  const std::vector<int> stored[] = {{1, 3}, {1, 3, 7}, {1, 3, 9, 15}, {1, 3, 9, 27}, {1, 3, 9, 27, 63}};
+  const dft_twiddle_desc *descs[] = {
+      &t1_2_desc, &t1_3_desc,  &t1_4_desc,  &t1_5_desc,  &t1_6_desc,  &t1_7_desc,  &t1_8_desc,
+      &t1_9_desc, &t1_10_desc, &t1_12_desc, &t1_15_desc, &t1_16_desc, &t1_32_desc, &t1_64_desc,
+      &t2_4_desc, &t2_8_desc,  &t2_16_desc, &t2_32_desc, &t2_64_desc, &q1_2_desc,  &q1_4_desc,
+      &q1_8_desc, &q1_3_desc,  &q1_5_desc,  &q1_6_desc};
+  const std::vector<int> stored[] = {
+      {1, 3}, {1, 3, 7}, {1, 3, 9, 15}, {1, 3, 9, 27}, {1, 3, 9, 27, 63}};
   for (std::size_t i = 0; i < std::size(descs); ++i) {
     const dft_twiddle_desc *d = descs[i];
     const Golden &g = i < 19 ? kDftTable[18 + i] : kQ1Table[i - 19];
@@ -148,7 +156,8 @@ std::vector<Registered> registered(const planner *plnr, unsigned first, unsigned
   std::vector<Registered> r;
   for (unsigned i = first; i < plnr->nsolvers; ++i) {
     const solver_registration &e = plnr->registry[i];
-    std::string kind = i - first < count_direct ? "dft-direct" : static_cast<const ct_solver *>(e.slv)->name;
+    std::string kind =
+        i - first < count_direct ? "dft-direct" : static_cast<const ct_solver *>(e.slv)->name;
     r.push_back({e.reg_nam, e.reg_id, kind});
   }
   return r;
@@ -217,8 +226,8 @@ struct DirectSolver : PlannerFixture {
   problem *make(int n, tensor *vecsz, bool in_place) {
     real *ri = buf.data(), *ii = buf.data() + 1000;
     real *ro = in_place ? ri : buf.data() + 2000, *io = in_place ? ii : buf.data() + 3000;
-    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz), ri, ii, ro,
-                                        io)
+    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz),
+                                        ri, ii, ro, io)
         .release();
   }
   std::string printed(const plan *p) {

@@ -61,10 +61,12 @@ struct Memory {
   real *base(int region) { return buf.data() + std::size_t(region) * kRegion + kRegion / 2; }
   std::ptrdiff_t offset(const real *p) const { return p - buf.data(); }
   // How many reals outside the written offsets differ from before.
-  int changed_outside(const std::vector<real> &before, const std::set<std::ptrdiff_t> &written) const {
+  int changed_outside(const std::vector<real> &before,
+                      const std::set<std::ptrdiff_t> &written) const {
     int touched = 0;
     for (std::size_t i = 0; i < before.size(); ++i)
-      if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &buf[i], sizeof(real)) != 0) ++touched;
+      if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &buf[i], sizeof(real)) != 0)
+        ++touched;
     return touched;
   }
 };
@@ -142,7 +144,8 @@ TEST_P(DirectKernel, MatchesNaiveDftAndTouchesNothingElse) {
   const int ivs = (n * std::abs(is) + c.ivs_extra) * (c.v > 1 ? 1 : 0);
   const int ovs = c.in_place ? ivs : (n * std::abs(os) + c.ovs_extra) * (c.v > 1 ? 1 : 0);
   real *ri = mem.base(0), *ii = c.interleaved ? ri + 1 : mem.base(1);
-  real *ro = c.in_place ? ri : mem.base(2), *io = c.in_place ? ii : (c.interleaved ? ro + 1 : mem.base(3));
+  real *ro = c.in_place ? ri : mem.base(2),
+       *io = c.in_place ? ii : (c.interleaved ? ro + 1 : mem.base(3));
 
   // inputs, read before the call; the transform of the exchanged
   // pointers is the one of exponent +1 on the exchanged parts
@@ -225,15 +228,15 @@ struct TwiddleMember {
 };
 
 const TwiddleMember kTwiddle[] = {
-    {"t1_2", t1_2, &t1_2_desc, false},     {"t1_3", t1_3, &t1_3_desc, false},
-    {"t1_4", t1_4, &t1_4_desc, false},     {"t1_5", t1_5, &t1_5_desc, false},
-    {"t1_6", t1_6, &t1_6_desc, false},     {"t1_7", t1_7, &t1_7_desc, false},
-    {"t1_8", t1_8, &t1_8_desc, false},     {"t1_9", t1_9, &t1_9_desc, false},
-    {"t1_10", t1_10, &t1_10_desc, false},  {"t1_12", t1_12, &t1_12_desc, false},
-    {"t1_15", t1_15, &t1_15_desc, false},  {"t1_16", t1_16, &t1_16_desc, false},
-    {"t1_32", t1_32, &t1_32_desc, false},  {"t1_64", t1_64, &t1_64_desc, false},
-    {"t2_4", t2_4, &t2_4_desc, true},      {"t2_8", t2_8, &t2_8_desc, true},
-    {"t2_16", t2_16, &t2_16_desc, true},   {"t2_32", t2_32, &t2_32_desc, true},
+    {"t1_2", t1_2, &t1_2_desc, false},    {"t1_3", t1_3, &t1_3_desc, false},
+    {"t1_4", t1_4, &t1_4_desc, false},    {"t1_5", t1_5, &t1_5_desc, false},
+    {"t1_6", t1_6, &t1_6_desc, false},    {"t1_7", t1_7, &t1_7_desc, false},
+    {"t1_8", t1_8, &t1_8_desc, false},    {"t1_9", t1_9, &t1_9_desc, false},
+    {"t1_10", t1_10, &t1_10_desc, false}, {"t1_12", t1_12, &t1_12_desc, false},
+    {"t1_15", t1_15, &t1_15_desc, false}, {"t1_16", t1_16, &t1_16_desc, false},
+    {"t1_32", t1_32, &t1_32_desc, false}, {"t1_64", t1_64, &t1_64_desc, false},
+    {"t2_4", t2_4, &t2_4_desc, true},     {"t2_8", t2_8, &t2_8_desc, true},
+    {"t2_16", t2_16, &t2_16_desc, true},  {"t2_32", t2_32, &t2_32_desc, true},
     {"t2_64", t2_64, &t2_64_desc, true},
 };
 
@@ -248,10 +251,10 @@ struct Table {
 struct TwiddleCase {
   const char *label;
   bool interleaved;
-  int ios;        // point stride in complex elements
-  int m;          // columns
-  int dist_extra; // reals between columns beyond the column's first element
-  bool arbitrary; // arbitrary (non-unit) pairs instead of the true table
+  int ios;         // point stride in complex elements
+  int m;           // columns
+  int dist_extra;  // reals between columns beyond the column's first element
+  bool arbitrary;  // arbitrary (non-unit) pairs instead of the true table
 };
 
 const TwiddleCase kTwiddleCases[] = {
@@ -321,7 +324,8 @@ TEST_P(TwiddleKernel, MatchesTheTwiddledDft) {
       written.insert(mem.offset(ri + at));
       written.insert(mem.offset(ii + at));
       scale = std::max(scale, std::max(std::fabs(want[j][q].re), std::fabs(want[j][q].im)));
-      err = std::max(err, std::max(std::fabs(ri[at] - want[j][q].re), std::fabs(ii[at] - want[j][q].im)));
+      err = std::max(
+          err, std::max(std::fabs(ri[at] - want[j][q].re), std::fabs(ii[at] - want[j][q].im)));
     }
   EXPECT_LE(err, tolerance(n) * scale) << tm.name << " " << c.label;
   EXPECT_EQ(mem.changed_outside(before, written), 0) << tm.name << " " << c.label;
@@ -387,7 +391,8 @@ TEST_P(SquareKernel, RowTransformsTwiddledAndTransposed) {
   for (int b = 0; b < m; ++b)
     for (int j = 0; j < r; ++j) {
       std::vector<cx> row(r);
-      for (int k = 0; k < r; ++k) row[k] = {ri[b * dist + j * vs + k * is], ii[b * dist + j * vs + k * is]};
+      for (int k = 0; k < r; ++k)
+        row[k] = {ri[b * dist + j * vs + k * is], ii[b * dist + j * vs + k * is]};
       std::vector<cx> y = naive_dft(row, -1);
       for (int q = 0; q < r; ++q)
         want[b][q * r + j] = q == 0 ? y[q] : y[q] * conj(expi(2 * kPi * ld((long long)q * b) / n));

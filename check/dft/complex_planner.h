@@ -69,7 +69,8 @@ inline double transform_error(const instance &inst, int samples = 0) {
   long double err2 = 0, mag2 = 1e-60L;
   bool unwritten = false;
   inst.each(l.vecsz, [&](const std::vector<int> &v) {
-    const std::ptrdiff_t vi = instance::off(l.vecsz, v, true), vo = instance::off(l.vecsz, v, false);
+    const std::ptrdiff_t vi = instance::off(l.vecsz, v, true),
+                         vo = instance::off(l.vecsz, v, false);
     for (int k : ks) {
       std::complex<long double> sum = 0;
       for (int j = 0; j < n; ++j) {
@@ -79,7 +80,8 @@ inline double transform_error(const instance &inst, int samples = 0) {
       }
       const std::ptrdiff_t o = vo + static_cast<std::ptrdiff_t>(k) * d.os;
       const long double yr = obase[l.ro + o], yi = obase[l.io + o];
-      if (std::isnan(static_cast<double>(yr)) || std::isnan(static_cast<double>(yi))) unwritten = true;
+      if (std::isnan(static_cast<double>(yr)) || std::isnan(static_cast<double>(yi)))
+        unwritten = true;
       err2 += std::norm(std::complex<long double>(yr, yi) - sum);
       mag2 += std::norm(sum);
     }

@@ -44,9 +44,9 @@ TEST(BufferedBatch, VectorsPerBatch) {
     int n, vl, nbuf;
   } cases[] = {
       {1000, 12, 8},  // no divisor of 12 in [8, 12)
-      {100, 18, 9},   {100, 24, 8}, {100, 3, 3},  {100, 20, 10}, {100, 21, 8},
-      {2000, 100, 4},  // 8192 / 2000 divides 100
-      {10000, 5, 1},  {64, 1, 1},   {8192, 2, 1}, {1 << 30, 3, 1},
+      {100, 18, 9},  {100, 24, 8},   {100, 3, 3},  {100, 20, 10},
+      {100, 21, 8},  {2000, 100, 4},  // 8192 / 2000 divides 100
+      {10000, 5, 1}, {64, 1, 1},     {8192, 2, 1}, {1 << 30, 3, 1},
   };
   for (auto &c : cases) EXPECT_EQ(nbuf_compute(c.n, c.vl, 8, 8192), c.nbuf) << c.n << " " << c.vl;
 }
@@ -160,7 +160,8 @@ TEST_F(Buffered, PlansLoopsWhoseBatchStrideExceedsAnInt) {
   const int vs = 1 << 30;
   tensor *sz = tensor_create_1d(64, 2, 6), *vecsz = tensor_create_1d(3, vs, vs);
   alignas(16) static real base[4];
-  problem *p = dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), base, base + 1, base, base + 1)
+  problem *p = dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), base, base + 1, base,
+                                            base + 1)
                    .release();
   plnr->planner_flags = ESTIMATE;
   plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr).release();

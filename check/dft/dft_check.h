@@ -40,8 +40,7 @@ inline layout interleaved(std::vector<tensor_dim> sz, std::vector<tensor_dim> ve
 }
 
 // Split arrays: real parts at 0, imaginary parts at `gap`, in two buffers.
-inline layout split(std::vector<tensor_dim> sz, std::vector<tensor_dim> vecsz,
-                    std::ptrdiff_t gap) {
+inline layout split(std::vector<tensor_dim> sz, std::vector<tensor_dim> vecsz, std::ptrdiff_t gap) {
   return {sz, vecsz, 0, gap, 0, gap, false};
 }
 
@@ -136,7 +135,8 @@ struct instance {
   }
 
   problem *make_problem() {
-    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(), io())
+    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(),
+                              io())
         .release();
   }
   // Tensors handed to the non-consuming constructor, freed after it copied them.
@@ -170,7 +170,8 @@ struct instance {
         each(l.sz, [&](const std::vector<int> &j) {
           std::complex<long double> w = 1;
           for (std::size_t d = 0; d < l.sz.size(); ++d)
-            w *= roots[d][static_cast<std::size_t>(static_cast<long long>(j[d]) * k[d] % l.sz[d].n)];
+            w *=
+                roots[d][static_cast<std::size_t>(static_cast<long long>(j[d]) * k[d] % l.sz[d].n)];
           std::ptrdiff_t o = off(l.vecsz, v, true) + off(l.sz, j, true);
           sum += std::complex<long double>(ri0[o], ii0[o]) * w;
         });
@@ -206,8 +207,8 @@ inline problem *placeholder_problem(const std::vector<tensor_dim> &sz,
   real *ri, *ii, *ro, *io;
   complex_array_split(-1, in, &ri, &ii);
   complex_array_split(-1, out, &ro, &io);
-  return dft_problem_create_consuming(tensor_ptr(make_tensor(sz)), tensor_ptr(make_tensor(vecsz)), ri, ii, ro,
-                                      io)
+  return dft_problem_create_consuming(tensor_ptr(make_tensor(sz)), tensor_ptr(make_tensor(vecsz)),
+                                      ri, ii, ro, io)
       .release();
 }
 

@@ -16,9 +16,12 @@ using namespace VREK_NS;
 namespace {
 
 const solver_table_entry structural_table[] = {
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_indirect_register)),   VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank0_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank_geq2_register)),  VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),        VREK_SOLVER_TABLE_END,
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_indirect_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank0_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank_geq2_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),
+    VREK_SOLVER_TABLE_END,
 };
 
 void BM_dft_1d(benchmark::State &state) {
@@ -33,10 +36,10 @@ void BM_dft_1d(benchmark::State &state) {
   solver_table_exec(dft_q1_codelet_table, plnr);
   // The planner flags of the public default (measure) and estimate modes.
   plnr->planner_flags = estimate ? 0x13f7 : 0x3d7;
-  problem *p =
-      dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 2, 2)), tensor_ptr(tensor_create_0d()),
-                                   in.data(), in.data() + 1, out.data(), out.data() + 1)
-          .release();
+  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 2, 2)),
+                                            tensor_ptr(tensor_create_0d()), in.data(),
+                                            in.data() + 1, out.data(), out.data() + 1)
+                   .release();
   plan *pln = planner_make_plan(plnr, p).release();
   if (!pln) {
     state.SkipWithError("no plan");
@@ -47,8 +50,8 @@ void BM_dft_1d(benchmark::State &state) {
       benchmark::ClobberMemory();
     }
     plan_awake(pln, 0);
-    state.counters["mflops"] = benchmark::Counter(
-        5.0 * n * std::log2(static_cast<double>(n)) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["mflops"] = benchmark::Counter(5.0 * n * std::log2(static_cast<double>(n)) / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
   }
   plan_destroy(pln);
   problem_destroy(p);

@@ -57,7 +57,7 @@ TEST(CtSplit, Poorness) {
   struct {
     int min_n, n, r, poor;
   } cases[] = {
-      {16, 16, 4, 1}, {16, 32, 8, 1}, {16, 32, 4, 0}, {16, 24, 2, 0},
+      {16, 16, 4, 1},     {16, 32, 8, 1},   {16, 32, 4, 0},  {16, 24, 2, 0},
       {512, 1024, 64, 0}, {512, 512, 2, 1}, {16, 60, 15, 0}, {16, 12, 3, 1},
   };
   for (auto &c : cases)
@@ -131,7 +131,8 @@ TEST_F(CooleyTukey, Refusals) {
     int nthr;
   } cases[] = {
       {"not a multiple of the radix", "t1_4", 0, interleaved({{18, 1, 1}}, {}, false), 0, 1},
-      {"two loops", "t1_4", 0, interleaved({{16, 1, 1}}, {{2, 500, 500}, {3, 16, 16}}, false), 0, 1},
+      {"two loops", "t1_4", 0, interleaved({{16, 1, 1}}, {{2, 500, 500}, {3, 16, 16}}, false), 0,
+       1},
       {"rank 2", "t1_4", 0, interleaved({{4, 4, 4}, {4, 1, 1}}, {}, false), 0, 1},
       {"no vector loop", "t1_4", 0, loop, CT_NO_VECTOR_LOOP, 1},
       {"no vector loop", "t1_4", 1, loop, CT_NO_VECTOR_LOOP, 1},
@@ -174,14 +175,33 @@ TEST_F(CooleyTukey, PlaceholdersAndStepsBeyondAnInt) {
     bool in_place, plans;
     double min_other;  // other operations counted at least
   } cases[] = {
-      {"a loop of negative stride in place on null", "t1_4", 0, {{64, -2, -2}}, {{2, -128, -128}}, true, true, 0},
+      {"a loop of negative stride in place on null",
+       "t1_4",
+       0,
+       {{64, -2, -2}},
+       {{2, -128, -128}},
+       true,
+       true,
+       0},
       {"the child's stride r is beyond an int", "t1_2", 0, {{2, 1 << 30, 2}}, {}, false, false, 0},
       {"the columns' stride m os beyond an int", "t1_2", 0, {{4, 2, 1 << 30}}, {}, false, false, 0},
-      {"square: its strides' products beyond an int", "q1_4", 0, {{8, 0, 1 << 29}}, {{4, 1 << 29, 0}}, true,
-       false, 0},
+      {"square: its strides' products beyond an int",
+       "q1_4",
+       0,
+       {{8, 0, 1 << 29}},
+       {{4, 1 << 29, 0}},
+       true,
+       false,
+       0},
       // four moves for each of 2^30 complex values, not wrapped
-      {"the buffered step's moves beyond an int", "t1_2", 1, {{1 << 20, 2, 2}}, {{1 << 10, 1 << 21, 1 << 21}},
-       false, true, 4.0 * (1 << 30)},
+      {"the buffered step's moves beyond an int",
+       "t1_2",
+       1,
+       {{1 << 20, 2, 2}},
+       {{1 << 10, 1 << 21, 1 << 21}},
+       false,
+       true,
+       4.0 * (1 << 30)},
   };
   for (auto &c : cases) {
     flags(0);
@@ -225,7 +245,8 @@ const real *mock_codelet(real *, real *, const real *W, const int *, int m, int 
   return W + 2 * m;
 }
 
-bool mock_test(const dft_twiddle_desc *, const real *, const real *, int, int, int m, int, const planner *) {
+bool mock_test(const dft_twiddle_desc *, const real *, const real *, int, int, int m, int,
+               const planner *) {
   tested_m.push_back(m);
   return 1;
 }
@@ -241,9 +262,9 @@ TEST_F(CooleyTukey, BufferedBatchesContinueTheTwiddles) {
     int n;
     std::vector<int> tested, counts;
   } cases[] = {
-      {12, {4, 2}, {4, 2}},     // m = 6: a batch of 4, then 2
-      {8, {4, 0}, {4}},         // m = 4: one batch, the remainder tested with 0
-      {6, {3}, {3}},            // m = 3: one short batch
+      {12, {4, 2}, {4, 2}},  // m = 6: a batch of 4, then 2
+      {8, {4, 0}, {4}},      // m = 4: one batch, the remainder tested with 0
+      {6, {3}, {3}},         // m = 3: one short batch
   };
   solver *s = dft_ditbuf_solver_create(mock_codelet, &mock_desc);
   for (auto &c : cases) {
@@ -261,7 +282,8 @@ TEST_F(CooleyTukey, BufferedBatchesContinueTheTwiddles) {
         const call &k = calls[v * c.counts.size() + b];
         EXPECT_EQ(k.m, c.counts[b]);
         EXPECT_EQ(k.dist, 4);
-        EXPECT_EQ(k.W, b == 0 ? calls[0].W : calls[v * c.counts.size() + b - 1].W + 2 * c.counts[b - 1]);
+        EXPECT_EQ(k.W,
+                  b == 0 ? calls[0].W : calls[v * c.counts.size() + b - 1].W + 2 * c.counts[b - 1]);
       }
     plan_destroy(pln);
   }

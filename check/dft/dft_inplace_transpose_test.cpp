@@ -29,7 +29,9 @@ class Transpose : public ::testing::Test {
 // The contiguous n x m matrix of complex values, transposed in place.
 layout matrix(int n, int m) { return interleaved({}, {{n, m, 1}, {m, 1, n}}, true); }
 // The same with the interleaved parts exchanged.
-layout matrix_backward(int n, int m) { return {{}, {{n, 2 * m, 2}, {m, 2, 2 * n}}, 1, 0, 1, 0, true}; }
+layout matrix_backward(int n, int m) {
+  return {{}, {{n, 2 * m, 2}, {m, 2, 2 * n}}, 1, 0, 1, 0, true};
+}
 // The contiguous n x m matrix of tuples of vl interleaved complex values.
 layout tuples(int n, int m, int vl, bool exchanged = false) {
   const int t = 2 * vl;
@@ -62,8 +64,10 @@ TEST_F(Transpose, EachWayMatchesThePermutation) {
       {VRANK3, tuples(4, 4, 3), "(dft-transpose-4x4-x3)", 144},
       {VRANK3, tuples(300, 257, 2), "(dft-transpose-300x257-x2)", 8.0 * 300 * 256},
       // The pair (1, 2) transposes; the tuple dimension is the outer one.
-      {VRANK3, {{}, {{2, 100, 100}, {3, 6, 2}, {3, 2, 6}}, 0, 1, 0, 1, true},
-       "(dft-transpose-3x3-x2)", 48},
+      {VRANK3,
+       {{}, {{2, 100, 100}, {3, 6, 2}, {3, 2, 6}}, 0, 1, 0, 1, true},
+       "(dft-transpose-3x3-x2)",
+       48},
   };
   for (auto &c : cases) {
     instance inst(c.l);
@@ -102,9 +106,13 @@ TEST_F(Transpose, Refusals) {
       {"three loops", VRANK2, tuples(4, 6, 3), 0},
       {"two loops", VRANK3, matrix(4, 6), 0},
       {"pruned pass: not square", VRANK3, tuples(4, 6, 3), PRUNE_POOR},
-      {"pruned pass: tuples outermost", VRANK3,
-       {{}, {{2, 100, 100}, {3, 6, 2}, {3, 2, 6}}, 0, 1, 0, 1, true}, PRUNE_POOR},
-      {"tuple strides differ", VRANK3, {{}, {{4, 36, 6}, {6, 6, 24}, {3, 2, 4}}, 0, 1, 0, 1, true},
+      {"pruned pass: tuples outermost",
+       VRANK3,
+       {{}, {{2, 100, 100}, {3, 6, 2}, {3, 2, 6}}, 0, 1, 0, 1, true},
+       PRUNE_POOR},
+      {"tuple strides differ",
+       VRANK3,
+       {{}, {{4, 36, 6}, {6, 6, 24}, {3, 2, 4}}, 0, 1, 0, 1, true},
        0},
   };
   for (auto &c : cases) {
@@ -122,12 +130,9 @@ TEST_F(Transpose, ThePlannerSolvesInPlaceBatches) {
     layout l;
     const char *print;
   } cases[] = {
-      {matrix(1, 5), "(dft-nop)"},
-      {matrix(5, 1), "(dft-nop)"},
-      {tuples(1, 6, 3), "(dft-nop)"},
-      {tuples(4, 6, 1), "(dft-transpose-4x6)"},
-      {matrix(6, 6), "(dft-transpose-6x6)"},
-      {tuples(5, 3, 2), nullptr},
+      {matrix(1, 5), "(dft-nop)"},           {matrix(5, 1), "(dft-nop)"},
+      {tuples(1, 6, 3), "(dft-nop)"},        {tuples(4, 6, 1), "(dft-transpose-4x6)"},
+      {matrix(6, 6), "(dft-transpose-6x6)"}, {tuples(5, 3, 2), nullptr},
   };
   for (auto &c : cases) {
     for (unsigned flags : {VREK_ESTIMATE, VREK_MEASURE}) {

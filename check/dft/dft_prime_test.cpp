@@ -50,10 +50,13 @@ TEST_F(Prime, EverySizeUpTo2000Plans) {
 
 TEST_F(Prime, SizesAndLayoutsMatchTheExactTransform) {
   const int sizes[] = {
-      2,    3,    5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,
-      59,   61,   67,  71,  73,  79,  83,  89,  97,  101, 127, 257, 509, 1009, 2003,  // primes
-      4,    8,    9,   25,  27,  32,  49,  121, 125, 128, 169, 289, 343, 361, 1331, 1681,  // powers
-      34,   51,   142, 187, 202, 303, 1018, 1994, 2 * 3 * 5 * 7 * 11,  // large prime factors
+      2,   3,   5,    7,    11,  13,   17,   19,   23,
+      29,  31,  37,   41,   43,  47,   53,   59,   61,
+      67,  71,  73,   79,   83,  89,   97,   101,  127,
+      257, 509, 1009, 2003,  // primes
+      4,   8,   9,    25,   27,  32,   49,   121,  125,
+      128, 169, 289,  343,  361, 1331, 1681,                            // powers
+      34,  51,  142,  187,  202, 303,  1018, 1994, 2 * 3 * 5 * 7 * 11,  // large prime factors
   };
   layout (*const layouts[])(int) = {forward, in_place, backward, strided, split_arrays};
   for (int n : sizes)
@@ -185,8 +188,18 @@ TEST_F(Prime, PlaceholdersAndStepsBeyondAnInt) {
   } cases[] = {
       {"rader: negative stride in place on null", RADER, 0, {{1009, -2, -2}}, true, true},
       {"rader-dit: negative strides on null", RADER, 1, {{2 * 1009, -2, -4}}, false, true},
-      {"generic: the child's stride r is beyond an int", GENERIC, 0, {{3, (1 << 30) - 1, 2}}, false, false},
-      {"rader-dit: the columns' stride m os beyond an int", RADER, 1, {{2 * 101, 2, 1 << 25}}, false, false},
+      {"generic: the child's stride r is beyond an int",
+       GENERIC,
+       0,
+       {{3, (1 << 30) - 1, 2}},
+       false,
+       false},
+      {"rader-dit: the columns' stride m os beyond an int",
+       RADER,
+       1,
+       {{2 * 101, 2, 1 << 25}},
+       false,
+       false},
   };
   for (auto &c : cases) {
     plnr->planner_flags = ESTIMATE;
@@ -255,7 +268,8 @@ TEST_F(Prime, RaderPrintsEachChildOnce) {
   // Two convolution children and the table's child, each once at the
   // first level (a child may have children of its own).
   int children = 0;
-  for (std::size_t at = s.find("\n  ("); at != std::string::npos; at = s.find("\n  (", at + 1)) ++children;
+  for (std::size_t at = s.find("\n  ("); at != std::string::npos; at = s.find("\n  (", at + 1))
+    ++children;
   EXPECT_EQ(children, 3) << s;
   plan_destroy(pln);
 }

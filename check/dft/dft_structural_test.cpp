@@ -213,17 +213,27 @@ TEST_F(Structural, InPlaceLoopsAroundUnequalStrides) {
     bool ordered, at_once;  // whether the loop is usable each way
   } cases[] = {
       {"every stride equal", interleaved({{8, 1, 1}}, {{3, 8, 8}}, true), true, true},
-      {"turn 0 writes what turn 1 reads", interleaved({{2, 1, -1}}, {{2, -2, -2}}, true), false, false},
-      {"the step passes all a turn touches", interleaved({{4, 1, -1}}, {{3, 8, 8}}, true), true, true},
-      {"writes fall only behind the loop", interleaved({{2, 1, -1}}, {{3, 2, 2}}, true), true, false},
+      {"turn 0 writes what turn 1 reads", interleaved({{2, 1, -1}}, {{2, -2, -2}}, true), false,
+       false},
+      {"the step passes all a turn touches", interleaved({{4, 1, -1}}, {{3, 8, 8}}, true), true,
+       true},
+      {"writes fall only behind the loop", interleaved({{2, 1, -1}}, {{3, 2, 2}}, true), true,
+       false},
       {"turns interleave, never meet", interleaved({{3, -4, 4}}, {{2, 2, 2}}, true), true, true},
-      {"split parts apart, writes behind", {{{2, 1, -1}}, {{3, 2, 2}}, 0, 64, 0, 64, true}, true, false},
-      {"split parts apart, writes ahead", {{{2, -1, 1}}, {{3, 2, 2}}, 0, 64, 0, 64, true}, false, false},
+      {"split parts apart, writes behind",
+       {{{2, 1, -1}}, {{3, 2, 2}}, 0, 64, 0, 64, true},
+       true,
+       false},
+      {"split parts apart, writes ahead",
+       {{{2, -1, 1}}, {{3, 2, 2}}, 0, 64, 0, 64, true},
+       false,
+       false},
   };
   for (auto &c : cases) {
     instance inst(c.l);
     problem *p = inst.make_problem();
-    EXPECT_EQ(dft_kind_desc::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false), c.at_once)
+    EXPECT_EQ(dft_kind_desc::loop_dim_in_place(static_cast<const dft_problem *>(p), 0, false),
+              c.at_once)
         << c.why;
     problem_destroy(p);
     plan *pln = make(VRANK_GEQ1, 0, inst);
@@ -247,8 +257,8 @@ TEST_F(Structural, FlagsThatDoNotRefuse) {
     int nthr;
   } cases[] = {
       {RANK_GEQ2, 0, interleaved({{4, 4, 4}, {4, 1, 1}}, {{2, 64, 64}}, false), 0, 1},
-      {RANK_GEQ2, 0, interleaved({{2, 12, 12}, {3, 4, 4}, {4, 1, 1}}, {}, false),
-       FIRST_SPLIT_ONLY, 1},
+      {RANK_GEQ2, 0, interleaved({{2, 12, 12}, {3, 4, 4}, {4, 1, 1}}, {}, false), FIRST_SPLIT_ONLY,
+       1},
       {VRANK_GEQ1, 0, interleaved({{6, 1, 1}}, {{3, 10, 10}}, false), PRUNE_POOR, 2},
       {VRANK_GEQ1, 0, interleaved({{6, 1, 1}}, {{3, 10, 10}}, false), PRUNE_UNTHREADED, 2},
   };
@@ -265,8 +275,7 @@ TEST_F(Structural, IndirectSetsNoBufferingAndPrintsTransformFirst) {
   plan *pln = make(INDIRECT, 0, inst);
   ASSERT_NE(pln, nullptr);
   EXPECT_TRUE(plnr->planner_flags & NO_BUFFERING);
-  EXPECT_EQ(print_plan(pln),
-            "(dft-indirect-before\n  (test-naive-8)\n  (dft-rank0-vec-x8))");
+  EXPECT_EQ(print_plan(pln), "(dft-indirect-before\n  (test-naive-8)\n  (dft-rank0-vec-x8))");
   plan_destroy(pln);
 }
 

@@ -78,7 +78,8 @@ void set_up_and_run(bench_problem *p) {
   try {
     hook_setup(p);
   } catch (const fuzz_rejected &r) {
-    fuzz_fail("can_do planned %s, but setup on its arrays failed: %s:%d: %s", p->text, r.file, r.line, r.text);
+    fuzz_fail("can_do planned %s, but setup on its arrays failed: %s:%d: %s", p->text, r.file,
+              r.line, r.text);
   }
   hook_run(1, p);
   hook_done(p);

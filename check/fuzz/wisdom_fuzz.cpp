@@ -50,7 +50,8 @@ int import_text(const std::string &bytes) {
 
 int import_file(const std::string &bytes) {
   // A stream of no bytes cannot be opened on memory; a temporary file is.
-  std::FILE *f = bytes.empty() ? std::tmpfile() : fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
+  std::FILE *f = bytes.empty() ? std::tmpfile()
+                               : fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
   if (!f) fuzz_fail("cannot open a stream on %zu bytes", bytes.size());
   const int ok = VREK_X(import_wisdom_from_file)(f);
   std::fclose(f);
@@ -69,7 +70,7 @@ struct probe {
 };
 
 const probe probes[] = {
-    {"64", 64, 0, 1, false, -1},    {"60", 60, 0, 1, false, -1},      {"97", 97, 0, 1, false, -1},
+    {"64", 64, 0, 1, false, -1},     {"60", 60, 0, 1, false, -1},   {"97", 97, 0, 1, false, -1},
     {"ib16x16", 16, 16, 1, true, 1}, {"b24*3", 24, 0, 3, false, 1},
 };
 
@@ -81,7 +82,8 @@ void check_probe(const probe &t) {
   const unsigned flags = VREK_ESTIMATE;
   VREK_X(plan) pln;
   if (t.howmany > 1) {
-    pln = VREK_X(plan_many_dft)(1, &t.n0, t.howmany, pi, nullptr, 1, t.n0, po, nullptr, 1, t.n0, t.sign, flags);
+    pln = VREK_X(plan_many_dft)(1, &t.n0, t.howmany, pi, nullptr, 1, t.n0, po, nullptr, 1, t.n0,
+                                t.sign, flags);
   } else if (t.n1) {
     pln = VREK_X(plan_dft_2d)(t.n0, t.n1, pi, po, t.sign, flags);
   } else {
@@ -123,7 +125,8 @@ void check_probe(const probe &t) {
         mag = std::max(mag, std::abs(y));
       }
   const long double tolerance = sizeof(real) == 4 ? 1e-4L : 1e-12L;
-  if (!(err <= tolerance * mag)) fuzz_fail("%s planned from imported wisdom: error %Lg of %Lg", t.problem, err, mag);
+  if (!(err <= tolerance * mag))
+    fuzz_fail("%s planned from imported wisdom: error %Lg of %Lg", t.problem, err, mag);
 }
 
 void init_once() {
@@ -148,17 +151,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   VREK_X(forget_wisdom)();
   const int file_ok = import_file(bytes);
   const std::string file_export = exported();
-  if (text_ok != file_ok) fuzz_fail("the text import answers %d, the file import %d", text_ok, file_ok);
+  if (text_ok != file_ok)
+    fuzz_fail("the text import answers %d, the file import %d", text_ok, file_ok);
   if (records(text_export) != records(file_export))
     fuzz_fail("the text and file imports leave different records:\n%s---\n%s", text_export.c_str(),
               file_export.c_str());
 
   if (text_ok) {
     VREK_X(forget_wisdom)();
-    if (!import_text(text_export)) fuzz_fail("exported wisdom does not import:\n%s", text_export.c_str());
+    if (!import_text(text_export))
+      fuzz_fail("exported wisdom does not import:\n%s", text_export.c_str());
     const std::string again = exported();
     if (records(again) != records(text_export))
-      fuzz_fail("exported wisdom imports to other records:\n%s---\n%s", text_export.c_str(), again.c_str());
+      fuzz_fail("exported wisdom imports to other records:\n%s---\n%s", text_export.c_str(),
+                again.c_str());
     VREK_X(forget_wisdom)();
     import_text(bytes);
     for (const probe &t : probes) check_probe(t);

@@ -58,9 +58,9 @@ TEST_F(Graph, NothingIsReassociatedOrRewritten) {
 
 TEST_F(Graph, CountsPairAtMostOneSingleUseProductPerAddition) {
   V p = 0.5L * a, q = 0.25L * b;
-  store(1, 0, p + q);         // one fma: the second product is a plain multiplication
+  store(1, 0, p + q);  // one fma: the second product is a plain multiplication
   V shared = 0.75L * c;
-  store(1, 1, shared + a);    // the product is used twice: no fma
+  store(1, 1, shared + a);  // the product is used twice: no fma
   store(1, 2, shared - b);
   store(1, 3, -(a * b) + c);  // the negation folds: c - a*b, one fma
   Counts n = count_ops(d);

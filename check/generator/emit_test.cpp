@@ -29,17 +29,20 @@ bool defines(const std::string &line) {
 // function of its own).
 Emitted emitted(const Binding &b, const Definition &d, const Target &t = scalar_target()) {
   Emitted e;
-  std::istringstream in(t.member(b, d, schedule(d.graph, eagerness(d.vector, !d.twiddles.empty()))));
+  std::istringstream in(
+      t.member(b, d, schedule(d.graph, eagerness(d.vector, !d.twiddles.empty()))));
   for (std::string text; std::getline(in, text);) {
     std::size_t indent = text.find_first_not_of(' ');
     if (indent == std::string::npos || indent < 2) continue;
     const std::string line = text.substr(indent);
     const bool def = defines(line);
-    if (!def && line.rfind("simd_store", 0) != 0 && line.find("] = ") == std::string::npos) continue;
+    if (!def && line.rfind("simd_store", 0) != 0 && line.find("] = ") == std::string::npos)
+      continue;
     int at = int(e.lines.size());
     e.lines.push_back(line);
-    bool memory = t.vector() ? line.find("simd_load") != std::string::npos
-                             : line.find('[') != std::string::npos && line.find("K(") == std::string::npos;
+    bool memory = t.vector()
+                      ? line.find("simd_load") != std::string::npos
+                      : line.find('[') != std::string::npos && line.find("K(") == std::string::npos;
     if (def && memory) e.last_load = at;
     if (!def) {
       ++e.stores;
@@ -53,8 +56,8 @@ Emitted emitted(const Binding &b, const Definition &d, const Target &t = scalar_
 std::vector<std::string> temps(const std::string &line) {
   std::vector<std::string> t;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    bool start = line[i] == 'T' && (i == 0 || !std::isalnum((unsigned char)line[i - 1])) && i + 1 < line.size() &&
-                 std::isdigit((unsigned char)line[i + 1]);
+    bool start = line[i] == 'T' && (i == 0 || !std::isalnum((unsigned char)line[i - 1])) &&
+                 i + 1 < line.size() && std::isdigit((unsigned char)line[i + 1]);
     if (!start) continue;
     std::size_t j = i + 1;
     while (j < line.size() && std::isdigit((unsigned char)line[j])) ++j;

@@ -19,7 +19,8 @@ bool same_graph(const Dag &x, const Dag &y) {
   if (x.nodes().size() != y.nodes().size() || x.stores().size() != y.stores().size()) return false;
   for (std::size_t i = 0; i < x.nodes().size(); ++i) {
     const Node &a = x.nodes()[i], &b = y.nodes()[i];
-    if (a.op != b.op || a.a != b.a || a.b != b.b || a.arr != b.arr || a.idx != b.idx || a.k != b.k) return false;
+    if (a.op != b.op || a.a != b.a || a.b != b.b || a.arr != b.arr || a.idx != b.idx || a.k != b.k)
+      return false;
   }
   for (std::size_t i = 0; i < x.stores().size(); ++i) {
     const Store &a = x.stores()[i], &b = y.stores()[i];
@@ -39,7 +40,8 @@ TEST(Simplify, ReplaysEveryMemberNodeForNode) {
 }
 
 // Stored values of g for the given inputs, by slot.
-std::map<std::pair<int, int>, long double> stored(const Dag &g, const std::function<long double(int, int)> &in) {
+std::map<std::pair<int, int>, long double> stored(const Dag &g,
+                                                  const std::function<long double(int, int)> &in) {
   std::vector<long double> v = evaluate(g, in);
   std::map<std::pair<int, int>, long double> s;
   for (const Store &st : g.stores()) s[{st.arr, st.idx}] = v[st.node];
@@ -103,13 +105,15 @@ TEST_P(Prune, RealInputKeepsTheHalfcomplexOutputs) {
     auto got = stored(g, [&](int, int idx) { return x[idx]; });
     std::set<std::pair<int, int>> want;
     for (int k = 0; k <= (shifted ? (n - 1) / 2 : n / 2); ++k) want.insert({RO, k});
-    for (int k = shifted ? 0 : 1; k <= (shifted ? n / 2 - 1 : (n - 1) / 2); ++k) want.insert({IO, k});
+    for (int k = shifted ? 0 : 1; k <= (shifted ? n / 2 - 1 : (n - 1) / 2); ++k)
+      want.insert({IO, k});
     std::set<std::pair<int, int>> slots;
     for (const auto &s : got) slots.insert(s.first);
     EXPECT_EQ(slots, want);
     for (const auto &s : got) {
       long double ref = s.first.first == RO ? X[s.first.second].re : X[s.first.second].im;
-      EXPECT_NEAR(double(s.second), double(ref), double(kTolerance * n)) << s.first.first << " " << s.first.second;
+      EXPECT_NEAR(double(s.second), double(ref), double(kTolerance * n))
+          << s.first.first << " " << s.first.second;
     }
   }
 }
@@ -118,11 +122,13 @@ TEST_P(Prune, HermitianInputReadsTheStoredHalfOnce) {
   const int n = GetParam();
   for (bool shifted : {false, true}) {
     SCOPED_TRACE(shifted ? "shifted" : "plain");
-    Dag g = prune(complex_graph(n, +1, false, shifted), hermitian_input(n, RI, II, shifted), drop_output(IO));
+    Dag g = prune(complex_graph(n, +1, false, shifted), hermitian_input(n, RI, II, shifted),
+                  drop_output(IO));
     // the stored half: each slot one node; no imaginary part that must be 0
     std::set<std::pair<int, int>> want;
     for (int k = 0; k <= (shifted ? (n - 1) / 2 : n / 2); ++k) want.insert({RI, k});
-    for (int k = shifted ? 0 : 1; k <= (shifted ? n / 2 - 1 : (n - 1) / 2); ++k) want.insert({II, k});
+    for (int k = shifted ? 0 : 1; k <= (shifted ? n / 2 - 1 : (n - 1) / 2); ++k)
+      want.insert({II, k});
     EXPECT_EQ(live_loads(g), want);
     // the spectrum from its stored half
     std::vector<C> X(n);
@@ -135,11 +141,13 @@ TEST_P(Prune, HermitianInputReadsTheStoredHalfOnce) {
     std::vector<long double> y = naive_hc2r(X, shifted);
     auto got = stored(g, [&](int arr, int idx) { return noise(arr, idx, n); });
     ASSERT_EQ(int(got.size()), n);
-    for (int j = 0; j < n; ++j) EXPECT_NEAR(double(got[{RO, j}]), double(y[j]), double(kTolerance * n)) << j;
+    for (int j = 0; j < n; ++j)
+      EXPECT_NEAR(double(got[{RO, j}]), double(y[j]), double(kTolerance * n)) << j;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Prune, ::testing::Values(2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15, 16),
+INSTANTIATE_TEST_SUITE_P(Sizes, Prune,
+                         ::testing::Values(2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15, 16),
                          [](const auto &i) { return std::to_string(i.param); });
 
 TEST(Compact, KeepsOnlyTheLiveNodesAndTheirValues) {
@@ -180,7 +188,8 @@ TEST_F(VectorGraph, LanesComputeTheComplexArithmetic) {
   Dag lanes = split_lanes(g);
   auto in = [](int arr, int idx) { return noise(arr, idx, 5); };
   auto got = stored(lanes, in);
-  C a{in(RI, 0), in(RI, 1)}, b{in(RI, 2), in(RI, 3)}, w0{in(W, 0), in(W, 1)}, w1{in(W, 2), in(W, 3)};
+  C a{in(RI, 0), in(RI, 1)}, b{in(RI, 2), in(RI, 3)}, w0{in(W, 0), in(W, 1)},
+      w1{in(W, 2), in(W, 3)};
   C s{a.re + b.re, a.im + b.im}, t{-(a.im - b.im), a.re - b.re};
   C u = cmul(t, conj(w0)), v = cmul({-b.re, -b.im}, w1);
   C want[3] = {{0.5L * s.re + u.re, 0.5L * s.im + u.im}, {s.re - t.re, s.im - t.im}, v};

@@ -11,14 +11,17 @@
 namespace gen {
 namespace {
 
-const Kind r2hc_kind{define_r2hc, nullptr, {&r2hc_direct_interface, "r2hc_codelet_register", "r2hc_traits"}};
-const Kind hf_kind{define_hf, nullptr, {&rdft_twiddle_interface, "hc2hc_dit_codelet_register", "hf_traits"}};
+const Kind r2hc_kind{
+    define_r2hc, nullptr, {&r2hc_direct_interface, "r2hc_codelet_register", "r2hc_traits"}};
+const Kind hf_kind{
+    define_hf, nullptr, {&rdft_twiddle_interface, "hc2hc_dit_codelet_register", "hf_traits"}};
 
 const std::vector<TableSpec> kTables = {{"rdft_r2hc_codelet_table", "rdft", false}};
 
 struct RealRows : ::testing::Test {
-  std::vector<Row> rows = {{"r2hc", r2hc_kind, {{2, 2, 0, 0}}, "rdft_r2hc_codelet_table", Targets::scalar},
-                           {"hf", hf_kind, {{2, 4, 2, 2}}, "rdft_r2hc_codelet_table", Targets::scalar, false}};
+  std::vector<Row> rows = {
+      {"r2hc", r2hc_kind, {{2, 2, 0, 0}}, "rdft_r2hc_codelet_table", Targets::scalar},
+      {"hf", hf_kind, {{2, 4, 2, 2}}, "rdft_r2hc_codelet_table", Targets::scalar, false}};
   Manifest mf{rows, kTables};
   std::string file(const std::string &name) {
     for (const Output &o : outputs(mf))
@@ -33,19 +36,25 @@ TEST_F(RealRows, DeclarationsIncludeTheirFoldersCodeletHeader) {
 }
 
 TEST_F(RealRows, UnregisteredRowsAreWrittenButNotRegistered) {
-  std::string h = file("rdft_codelets.h"), k = file("rdft_hf.cpp"), t = file("rdft_codelet_tables.cpp");
-  EXPECT_NE(h.find("const real *hf_2(real *A, real *B, const real *W, const int *ios, int m, int dist);"),
-            std::string::npos)
+  std::string h = file("rdft_codelets.h"), k = file("rdft_hf.cpp"),
+              t = file("rdft_codelet_tables.cpp");
+  EXPECT_NE(
+      h.find("const real *hf_2(real *A, real *B, const real *W, const int *ios, int m, int dist);"),
+      std::string::npos)
       << h;
   EXPECT_NE(h.find("extern const rdft_twiddle_desc hf_2_desc;"), std::string::npos);
-  EXPECT_NE(k.find("const rdft_twiddle_desc hf_2_desc = {2, \"hf_2\", hf_2_program, {4, 2, 2, 0}, &hf_traits"),
-            std::string::npos)
+  EXPECT_NE(
+      k.find(
+          "const rdft_twiddle_desc hf_2_desc = {2, \"hf_2\", hf_2_program, {4, 2, 2, 0}, &hf_traits"),
+      std::string::npos)
       << k;
-  for (const std::string &text : {h, k, t}) EXPECT_EQ(text.find("codelet_hf_2"), std::string::npos) << text;
+  for (const std::string &text : {h, k, t})
+    EXPECT_EQ(text.find("codelet_hf_2"), std::string::npos) << text;
   EXPECT_EQ(k.find("hc2hc_dit_codelet_register"), std::string::npos);
-  EXPECT_NE(t.find("rdft_r2hc_codelet_table[] = {\n    VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_r2hc_2)),\n"
-                   "    VREK_SOLVER_TABLE_END,\n};"),
-            std::string::npos)
+  EXPECT_NE(
+      t.find("rdft_r2hc_codelet_table[] = {\n    VREK_SOLVER_TABLE_ENTRY(VREK_X(codelet_r2hc_2)),\n"
+             "    VREK_SOLVER_TABLE_END,\n};"),
+      std::string::npos)
       << t;
 }
 

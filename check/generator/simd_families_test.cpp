@@ -27,10 +27,18 @@ VectorOps vector_ops(const Dag &g) {
   for (std::size_t i = 0; i < g.nodes().size(); ++i) {
     if (!live[i]) continue;
     switch (g.node(int(i)).op) {
-      case Op::add: case Op::sub: ++o.additions; break;
-      case Op::mulk: ++o.products; break;
-      case Op::times_i: ++o.times_i; break;
-      default: break;
+      case Op::add:
+      case Op::sub:
+        ++o.additions;
+        break;
+      case Op::mulk:
+        ++o.products;
+        break;
+      case Op::times_i:
+        ++o.times_i;
+        break;
+      default:
+        break;
     }
   }
   return o;
@@ -82,7 +90,8 @@ TEST(SimdFamilies, BackwardTwinsStoreTheForwardNodesMirrored) {
     std::map<int, int> f_out, b_out;
     for (const Store &s : f.graph.stores()) f_out[s.idx] = s.node;
     for (const Store &s : b.graph.stores()) b_out[s.idx] = s.node;
-    for (int k = 0; k < n; ++k) EXPECT_EQ(b_out.at(k), f_out.at((n - k) % n)) << n << " output " << k;
+    for (int k = 0; k < n; ++k)
+      EXPECT_EQ(b_out.at(k), f_out.at((n - k) % n)) << n << " output " << k;
   }
 }
 
@@ -98,7 +107,8 @@ TEST(SimdFamilies, TargetsSpellTheirLayouts) {
   EXPECT_NE(n2.find("simd_load(ri + is[2])"), std::string::npos) << n2;
   EXPECT_NE(n2.find("simd_store_pair(ro + 6, ovs, T"), std::string::npos) << n2;
   EXPECT_NE(n2.find("  (void)os;\n"), std::string::npos) << n2;
-  EXPECT_NE(n2.find("n2fv_4_desc = {4, \"n2fv_4\", {8, 0, 0, 0}, &n2fv_traits, 0, 2, 0, 0};"), std::string::npos);
+  EXPECT_NE(n2.find("n2fv_4_desc = {4, \"n2fv_4\", {8, 0, 0, 0}, &n2fv_traits, 0, 2, 0, 0};"),
+            std::string::npos);
   // b members load and store through ii and io only
   std::string b = source("n1bv", 3, sse2_target());
   EXPECT_NE(b.find("simd_load(ii + is[2])"), std::string::npos) << b;
@@ -106,14 +116,19 @@ TEST(SimdFamilies, TargetsSpellTheirLayouts) {
   EXPECT_EQ(b.find("simd_load(ri"), std::string::npos) << b;
   // m: a step function of its own and the loop that calls it
   std::string m1 = source("m1bv", 16, sse_target());
-  EXPECT_NE(m1.find("static void m1bv_16_body(const real *ii, real *io, const int *is, const int *os, int ivs, int ovs) {"),
-            std::string::npos)
+  EXPECT_NE(
+      m1.find(
+          "static void m1bv_16_body(const real *ii, real *io, const int *is, const int *os, int ivs, int ovs) {"),
+      std::string::npos)
       << m1.substr(0, 200);
-  EXPECT_NE(m1.find("  for (int i = 0; i < v; i += 2, ri += 2 * ivs, ii += 2 * ivs, ro += 2 * ovs, io += 2 * ovs)\n"
-                    "    m1bv_16_body(ii, io, is, os, ivs, ovs);\n"),
-            std::string::npos);
+  EXPECT_NE(
+      m1.find(
+          "  for (int i = 0; i < v; i += 2, ri += 2 * ivs, ii += 2 * ivs, ro += 2 * ovs, io += 2 * ovs)\n"
+          "    m1bv_16_body(ii, io, is, os, ivs, ovs);\n"),
+      std::string::npos);
   std::string m2 = source("m2fv", 32, sse2_target());
-  EXPECT_NE(m2.find("static void m2fv_32_body(const real *ri, real *ro, const int *is) {"), std::string::npos);
+  EXPECT_NE(m2.find("static void m2fv_32_body(const real *ri, real *ro, const int *is) {"),
+            std::string::npos);
   // t1fv_32 calls the out-of-line product for its first twiddles only; the
   // twiddle vectors of single hold two columns
   std::string t = source("t1fv", 32, sse_target());

@@ -79,9 +79,8 @@ const Case kCases[] = {
 
 // A definition that copies one slot to another, through the given arrays.
 Definition copy(int from, int idx_from, int to, int idx_to, int n, bool vector) {
-  Definition d = define("k_" + std::to_string(n), {n, 0, 0, 0}, [&](Definition &) {
-    store(to, idx_to, load(from, idx_from));
-  });
+  Definition d = define("k_" + std::to_string(n), {n, 0, 0, 0},
+                        [&](Definition &) { store(to, idx_to, load(from, idx_from)); });
   d.vector = vector;
   return d;
 }
@@ -117,7 +116,8 @@ TEST(Loops, AdvanceWhatEachConventionAdvances) {
   } cases[] = {
       {&dft_direct_interface, "for (; v > 0; --v, ri += ivs, ii += ivs, ro += ovs, io += ovs) {"},
       {&dft_twiddle_interface, "for (; m > 0; --m, ri += dist, ii += dist, W += 2) {"},
-      {&rdft_twiddle_interface, "for (int left = m - 2; left > 0; left -= 2, A += dist, B -= dist, W += 2) {"},
+      {&rdft_twiddle_interface,
+       "for (int left = m - 2; left > 0; left -= 2, A += dist, B -= dist, W += 2) {"},
       {&r2hc_direct_interface, "for (; v > 0; --v, I += ivs, ro += ovs, io += ovs) {"},
       {&hc2r_direct_interface, "for (; v > 0; --v, ri += ivs, ii += ivs, O += ovs) {"},
       {&r2r_direct_interface, "for (; v > 0; --v, I += ivs, O += ovs) {"},
@@ -147,10 +147,18 @@ Definition vector_step() {
 }
 
 TEST(VectorTargets, WriteOnlyTheVectorPrimitives) {
-  const std::set<std::string> vocabulary = {
-      "simd_load",      "simd_store",   "simd_load_pair",          "simd_store_pair",
-      "simd_add",       "simd_sub",     "simd_mul_const",          "simd_times_i",
-      "simd_twiddle_mul", "simd_twiddle_mul_conj", "simd_twiddle_mul_inline", "simd_twiddle_mul_conj_inline"};
+  const std::set<std::string> vocabulary = {"simd_load",
+                                            "simd_store",
+                                            "simd_load_pair",
+                                            "simd_store_pair",
+                                            "simd_add",
+                                            "simd_sub",
+                                            "simd_mul_const",
+                                            "simd_times_i",
+                                            "simd_twiddle_mul",
+                                            "simd_twiddle_mul_conj",
+                                            "simd_twiddle_mul_inline",
+                                            "simd_twiddle_mul_conj_inline"};
   // the names called in a text: identifiers right before "("
   auto calls = [](const std::string &s) {
     std::set<std::string> names;
@@ -178,18 +186,25 @@ TEST(VectorTargets, StepOverTheirLanes) {
   std::string sse2 = sse2_target().member(b, d, schedule(d.graph));
   std::string sse = sse_target().member(b, d, schedule(d.graph));
   // one column per step in double, two side by side in single
-  EXPECT_NE(sse2.find("for (; m > 0; --m, ri += dist, ii += dist, W += 2) {"), std::string::npos) << sse2;
-  EXPECT_NE(sse.find("for (; m > 0; m -= 2, ri += 2 * dist, ii += 2 * dist, W += 4) {"), std::string::npos) << sse;
-  EXPECT_NE(sse2.find("{{twop_cos, 0, 1}, {twop_sin, 0, 1}, {twop_next, 1, 0}}"), std::string::npos) << sse2;
-  EXPECT_NE(sse.find("{{twop_cos, 0, 1}, {twop_cos, 1, 1}, {twop_sin, 0, 1}, {twop_sin, 1, 1}, {twop_next, 2, 0}}"),
+  EXPECT_NE(sse2.find("for (; m > 0; --m, ri += dist, ii += dist, W += 2) {"), std::string::npos)
+      << sse2;
+  EXPECT_NE(sse.find("for (; m > 0; m -= 2, ri += 2 * dist, ii += 2 * dist, W += 4) {"),
             std::string::npos)
+      << sse;
+  EXPECT_NE(sse2.find("{{twop_cos, 0, 1}, {twop_sin, 0, 1}, {twop_next, 1, 0}}"), std::string::npos)
+      << sse2;
+  EXPECT_NE(
+      sse.find(
+          "{{twop_cos, 0, 1}, {twop_cos, 1, 1}, {twop_sin, 0, 1}, {twop_sin, 1, 1}, {twop_next, 2, 0}}"),
+      std::string::npos)
       << sse;
   EXPECT_NE(sse2.find("  VREK_SIMD_CONSTANT(KC0, 0.5);\n  for ("), std::string::npos) << sse2;
   EXPECT_NE(sse.find("  VREK_SIMD_CONSTANT(KC0, 0.5);\n  for ("), std::string::npos) << sse;
   // the largest members call the out-of-line twiddle products
   Binding calls = b;
   calls.twiddle_calls_from = 2;
-  EXPECT_NE(sse2_target().member(calls, d, schedule(d.graph)).find("simd_twiddle_mul_conj(W, T"), std::string::npos);
+  EXPECT_NE(sse2_target().member(calls, d, schedule(d.graph)).find("simd_twiddle_mul_conj(W, T"),
+            std::string::npos);
   // the pairs of a single-precision step: two transforms ivs apart
   Definition n = copy(RI, 0, RO, 1, 2, true);
   std::string pair = step_lines(sse_target(), dft_direct_interface, n);

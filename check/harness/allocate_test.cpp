@@ -64,21 +64,25 @@ INSTANTIATE_TEST_SUITE_P(Strings, Alloc, ::testing::ValuesIn(kAllocs),
 bool side_inside(const bench_problem *p, bool input, const bench_real *ptr, int e) {
   bench_tensor *t = bench_tensor_append(p->sz, p->vecsz);
   int lo, hi;
-  if (input) bench_tensor_in_bounds(t, &lo, &hi);
-  else bench_tensor_out_bounds(t, &lo, &hi);
+  if (input)
+    bench_tensor_in_bounds(t, &lo, &hi);
+  else
+    bench_tensor_out_bounds(t, &lo, &hi);
   bench_tensor_destroy(t);
   const bench_real *block = input ? p->in_block : p->out_block;
-  std::ptrdiff_t size = static_cast<std::ptrdiff_t>(input ? p->in_count : p->out_count) *
-                        (input ? (p->kind == PROBLEM_R2R || (p->kind == PROBLEM_REAL && p->sign < 0) ? 1 : 2)
-                               : (p->kind == PROBLEM_R2R || (p->kind == PROBLEM_REAL && p->sign > 0) ? 1 : 2));
+  std::ptrdiff_t size =
+      static_cast<std::ptrdiff_t>(input ? p->in_count : p->out_count) *
+      (input ? (p->kind == PROBLEM_R2R || (p->kind == PROBLEM_REAL && p->sign < 0) ? 1 : 2)
+             : (p->kind == PROBLEM_R2R || (p->kind == PROBLEM_REAL && p->sign > 0) ? 1 : 2));
   std::ptrdiff_t first = (ptr - block) + static_cast<std::ptrdiff_t>(lo) * e;
-  std::ptrdiff_t last = (ptr - block) + static_cast<std::ptrdiff_t>(hi - 1) * e + (e == 2 && !p->split ? 1 : 0);
+  std::ptrdiff_t last =
+      (ptr - block) + static_cast<std::ptrdiff_t>(hi - 1) * e + (e == 2 && !p->split ? 1 : 0);
   return first >= 0 && last < size;
 }
 
 TEST(Alloc, SplitPartsStayApartAndInside) {
-  for (const char *text : {"/8", "/b8", "/i8", "/8:-1", "/8:2", "/8x8*2", "/i8:1:2", "/r8", "/rb8", "/ri8",
-                           "/rib8x16", "/ri8:-1"}) {
+  for (const char *text : {"/8", "/b8", "/i8", "/8:-1", "/8:2", "/8x8*2", "/i8:1:2", "/r8", "/rb8",
+                           "/ri8", "/rib8x16", "/ri8:-1"}) {
     bench_problem *p = bench_problem_parse(text);
     bench_problem_alloc(p);
     bool complex_in = p->kind == PROBLEM_COMPLEX || p->sign > 0;
@@ -165,7 +169,8 @@ TEST(Dotens2, WalksRowMajorWithFourIndices) {
   dotens2(a, b, &r);
   std::vector<std::vector<int>> want;
   for (int i = 0; i < 2; ++i) {
-    for (int j = 0; j < 3; ++j) want.push_back({10 * i + j, 20 * i + 2 * j, -3 * i + 7 * j, 5 * i - j});
+    for (int j = 0; j < 3; ++j)
+      want.push_back({10 * i + j, 20 * i + 2 * j, -3 * i + 7 * j, 5 * i - j});
   }
   EXPECT_EQ(r.calls, want);
 
@@ -184,7 +189,8 @@ TEST(Dotens2, WalksRowMajorWithFourIndices) {
   dotens2(a1, b1, &r1);
   EXPECT_EQ(r1.calls, want);
   b1->dims[2].n = 2;
-  EXPECT_EXIT(dotens2(a1, b1, &r1), ::testing::ExitedWithCode(1), "assertion failed: n == dims1\\[0\\].n\n$");
+  EXPECT_EXIT(dotens2(a1, b1, &r1), ::testing::ExitedWithCode(1),
+              "assertion failed: n == dims1\\[0\\].n\n$");
   bench_tensor_destroy(a1);
   bench_tensor_destroy(b1);
 

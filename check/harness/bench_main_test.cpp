@@ -16,8 +16,10 @@ TEST(CommandLine, ShortOptionsFromTheTable) {
   // Rows with a flag pointer, values of 256 and above and unprintable
   // values have no short letter.
   int flag = 0;
-  const option rows[] = {{"x", required_argument, &flag, 'x'}, {"y", no_argument, nullptr, 300},
-                         {"z", no_argument, nullptr, 7},       {"w", optional_argument, nullptr, 'w'},
+  const option rows[] = {{"x", required_argument, &flag, 'x'},
+                         {"y", no_argument, nullptr, 300},
+                         {"z", no_argument, nullptr, 7},
+                         {"w", optional_argument, nullptr, 'w'},
                          {nullptr, 0, nullptr, 0}};
   s = make_short_options(rows);
   EXPECT_STREQ(s, "w::");
@@ -28,8 +30,13 @@ TEST(CommandLine, IntegerArgumentsLikeAtoiButClamped) {
   const struct {
     const char *text;
     int value;
-  } cases[] = {{"42", 42},          {"  -7x", -7},       {"foo", 0},          {"", 0},
-               {"+3", 3},           {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+  } cases[] = {{"42", 42},
+               {"  -7x", -7},
+               {"foo", 0},
+               {"", 0},
+               {"+3", 3},
+               {"99999999999", INT_MAX},
+               {"-99999999999", INT_MIN}};
   for (const auto &c : cases) EXPECT_EQ(bench_atoi(c.text), c.value) << c.text;
 }
 
@@ -38,7 +45,11 @@ TEST(CommandLine, UsageWrapsByTheProgramNameLength) {
   usage("a-program-name-of-exactly-fifty-characters-in-all-", bench_option_table());
   std::string text = ::testing::internal::GetCapturedStdout();
   // From 49 characters on the first row no longer fits beside the name.
-  EXPECT_EQ(text.rfind("Usage: a-program-name-of-exactly-fifty-characters-in-all-\n\t [--accuracy | -a arg] [--accuracy-rounds arg]\n", 0), 0u)
+  EXPECT_EQ(
+      text.rfind(
+          "Usage: a-program-name-of-exactly-fifty-characters-in-all-\n\t [--accuracy | -a arg] [--accuracy-rounds arg]\n",
+          0),
+      0u)
       << text;
 }
 

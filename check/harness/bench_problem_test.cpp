@@ -54,12 +54,31 @@ const ParseCase kParses[] = {
     {"8:-1", PROBLEM_COMPLEX, -1, 0, 0, 0, {{8, -1, -1}}, {}, {}},
     {"8:0x4:0:3", PROBLEM_COMPLEX, -1, 0, 0, 0, {{8, 4, 12}, {4, 1, 3}}, {}, {}},
     {"k8e10x4o11", PROBLEM_R2R, -1, 0, 0, 0, {{8, 4, 4}, {4, 1, 1}}, {}, {5, 10}},
-    {"k8fx2Bx2Hx2e0x2E01x2e1x2e11", PROBLEM_R2R, -1, 0, 0, 0,
+    {"k8fx2Bx2Hx2e0x2E01x2e1x2e11",
+     PROBLEM_R2R,
+     -1,
+     0,
+     0,
+     0,
      {{8, 64, 64}, {2, 32, 32}, {2, 16, 16}, {2, 8, 8}, {2, 4, 4}, {2, 2, 2}, {2, 1, 1}},
-     {}, {0, 1, 2, 3, 4, 4, 6}},
-    {"k2o00x2o0x2o01x2o1x2o10x2O11x2e010x2e+1", PROBLEM_R2R, -1, 0, 0, 0,
-     {{2, 128, 128}, {2, 64, 64}, {2, 32, 32}, {2, 16, 16}, {2, 8, 8}, {2, 4, 4}, {2, 2, 2}, {2, 1, 1}},
-     {}, {7, 7, 8, 8, 9, 10, 5, 4}},
+     {},
+     {0, 1, 2, 3, 4, 4, 6}},
+    {"k2o00x2o0x2o01x2o1x2o10x2O11x2e010x2e+1",
+     PROBLEM_R2R,
+     -1,
+     0,
+     0,
+     0,
+     {{2, 128, 128},
+      {2, 64, 64},
+      {2, 32, 32},
+      {2, 16, 16},
+      {2, 8, 8},
+      {2, 4, 4},
+      {2, 2, 2},
+      {2, 1, 1}},
+     {},
+     {7, 7, 8, 8, 9, 10, 5, 4}},
     {"k8*3", PROBLEM_R2R, -1, 0, 0, 0, {{8, 1, 1}}, {{3, 8, 8}}, {0}},
     {"8e10", PROBLEM_COMPLEX, -1, 0, 0, 0, {{8, 1, 1}}, {}, {}},
     {"kr16e10", PROBLEM_REAL, -1, 0, 0, 0, {{16, 1, 1}}, {}, {}},
@@ -76,7 +95,15 @@ const ParseCase kParses[] = {
     {"d8", PROBLEM_COMPLEX, -1, 0, 1, 0, {{8, 1, 1}}, {}, {}},
     {"8*0", PROBLEM_COMPLEX, -1, 0, 0, 0, {{8, 1, 1}}, {{0, 8, 8}}, {}},
     {"8:2147483647", PROBLEM_COMPLEX, -1, 0, 0, 0, {{8, 2147483647, 2147483647}}, {}, {}},
-    {"8:-2147483648x8:-1", PROBLEM_COMPLEX, -1, 0, 0, 0, {{8, INT_MIN, INT_MIN}, {8, -1, -1}}, {}, {}},
+    {"8:-2147483648x8:-1",
+     PROBLEM_COMPLEX,
+     -1,
+     0,
+     0,
+     0,
+     {{8, INT_MIN, INT_MIN}, {8, -1, -1}},
+     {},
+     {}},
 };
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
@@ -138,7 +165,9 @@ const BadCase kBad[] = {
     {"8:2:", "isdigit\\(\\*s\\)"},
     {"8*", "isdigit\\(\\*s\\)"},
     {"8x", "isdigit\\(\\*s\\)"},
-    {"\xff" "8", "isdigit\\(\\*s\\)"},
+    {"\xff"
+     "8",
+     "isdigit\\(\\*s\\)"},
     {"8\xff", "!\\*s"},
     {"8y", "!\\*s"},
     {"8*4*2", "!\\*s"},
@@ -237,8 +266,8 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-    {"8x8", 1, 1, 0},  {"8x8x8x8", 1, 1, 0}, {"t8x8", 0, 0, 0},  {"8:2", 0, 1, 1},
-    {"ri8x16", 1, 0, 1}, {"r8x16", 1, 0, 1},   {"rb8x16", 1, 0, 1}, {"rib8x16", 1, 0, 1},
+    {"8x8", 1, 1, 0},     {"8x8x8x8", 1, 1, 0},     {"t8x8", 0, 0, 0},   {"8:2", 0, 1, 1},
+    {"ri8x16", 1, 0, 1},  {"r8x16", 1, 0, 1},       {"rb8x16", 1, 0, 1}, {"rib8x16", 1, 0, 1},
     {"r4x8x16", 1, 0, 1}, {"r4:100x8x16", 1, 0, 0},
 };
 
@@ -248,7 +277,8 @@ TEST(Tensor, LayoutPredicates) {
     EXPECT_EQ(bench_tensor_is_unit_stride(p->sz), c.unit) << c.text;
     EXPECT_EQ(bench_tensor_is_row_major(p->sz), c.row_major) << c.text;
     if (p->kind == PROBLEM_REAL) {
-      EXPECT_EQ(bench_tensor_is_real_row_major(p->sz, p->sign, p->in_place), c.real_row_major) << c.text;
+      EXPECT_EQ(bench_tensor_is_real_row_major(p->sz, p->sign, p->in_place), c.real_row_major)
+          << c.text;
     }
     bench_problem_destroy(p);
   }

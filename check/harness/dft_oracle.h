@@ -20,7 +20,9 @@ inline void oracle_dft(const std::vector<int> &dims, int vecn, int sign, std::ve
     for (int v = 0; v < vecn; ++v)
       for (int ib = 0; ib < nb; ++ib)
         for (int ia = 0; ia < na; ++ia) {
-          auto at = [&](int i) -> cld & { return x[static_cast<std::size_t>(v) * n + (ib * m + i) * na + ia]; };
+          auto at = [&](int i) -> cld & {
+            return x[static_cast<std::size_t>(v) * n + (ib * m + i) * na + ia];
+          };
           for (int k = 0; k < m; ++k) {
             cld s = 0;
             for (int i = 0; i < m; ++i) {

@@ -23,8 +23,9 @@ TEST_F(Options, FlagsAccumulate) {
   const struct {
     const char *option;
     int flags;
-  } cases[] = {{"patient", 0x20},    {"estimate", 0x60},    {"exhaustive", 0x68}, {"unaligned", 0x6a},
-               {"nosimd", 0x2006a},  {"flag=4096", 0x2106a}, {"flag= 5x", 0x2106f}, {"patient", 0x2106f}};
+  } cases[] = {{"patient", 0x20},     {"estimate", 0x60},  {"exhaustive", 0x68},
+               {"unaligned", 0x6a},   {"nosimd", 0x2006a}, {"flag=4096", 0x2106a},
+               {"flag= 5x", 0x2106f}, {"patient", 0x2106f}};
   for (const auto &c : cases) {
     hook_user_option(c.option);
     EXPECT_EQ(bench_flags, c.flags) << c.option;
@@ -51,7 +52,8 @@ TEST_F(Options, SwitchesAndThreadCount) {
 }
 
 TEST_F(Options, AnythingElseIsIgnoredWithAWarning) {
-  for (const char *option : {"foo", "flag=", "flag=x", "nthreads=", "patient ", "Patient", "wisdom=1", ""}) {
+  for (const char *option :
+       {"foo", "flag=", "flag=x", "nthreads=", "patient ", "Patient", "wisdom=1", ""}) {
     ::testing::internal::CaptureStderr();
     hook_user_option(option);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),

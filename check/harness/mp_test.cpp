@@ -41,19 +41,19 @@ void with_mxcsr(unsigned bits, F f) {
 
 TEST(MpConvert, RoundTripIsExact) {
   const bench_real vals[] = {0,
-                       1,
-                       -1,
-                       static_cast<bench_real>(0.1),
-                       static_cast<bench_real>(1) / 3,
-                       65536,
-                       static_cast<bench_real>(-65535.75),
-                       static_cast<bench_real>(3.141592653589793),
-                       std::numeric_limits<bench_real>::min(),
-                       std::numeric_limits<bench_real>::max(),
-                       -std::numeric_limits<bench_real>::max(),
-                       std::numeric_limits<bench_real>::epsilon(),
-                       static_cast<bench_real>(1e-30),
-                       std::numeric_limits<bench_real>::denorm_min()};
+                             1,
+                             -1,
+                             static_cast<bench_real>(0.1),
+                             static_cast<bench_real>(1) / 3,
+                             65536,
+                             static_cast<bench_real>(-65535.75),
+                             static_cast<bench_real>(3.141592653589793),
+                             std::numeric_limits<bench_real>::min(),
+                             std::numeric_limits<bench_real>::max(),
+                             -std::numeric_limits<bench_real>::max(),
+                             std::numeric_limits<bench_real>::epsilon(),
+                             static_cast<bench_real>(1e-30),
+                             std::numeric_limits<bench_real>::denorm_min()};
   with_mxcsr(0, [&] {
     for (bench_real v : vals) EXPECT_EQ(mp_to_real(mp_from_real(v)), v) << v;
   });
@@ -66,9 +66,9 @@ TEST(MpConvert, RoundsToNearestTiesToEven) {
     double tail, tiny;  // value 1 + tail + tiny
     double expected;
   } cases[] = {
-      {half, 0, 1.0},                   // tie, down to even
+      {half, 0, 1.0},                            // tie, down to even
       {half, std::ldexp(1.0, -140), 1.0 + eps},  // just above the tie
-      {3 * half, 0, 1.0 + 2 * eps},     // tie, up to even
+      {3 * half, 0, 1.0 + 2 * eps},              // tie, up to even
       {half / 2, 0, 1.0},
       {-half / 2, 0, 1.0},
   };
@@ -92,8 +92,9 @@ TEST(MpConvert, SubnormalUnderDenormalsAreZeroIsZero) {
 }
 
 TEST(MpConvertDeathTest, NonFiniteStopsWithAssertion) {
-  for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                   std::numeric_limits<double>::quiet_NaN()}) {
+  for (double v :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_EXIT(mp_from_real(v), ::testing::ExitedWithCode(1),
                 "^bench: korrin2/mp:[0-9]+: assertion failed: std::isfinite\\(v\\)\n$");
   }
@@ -119,7 +120,8 @@ TEST(MpArith, SignsAndCancellation) {
   const double tol = std::ldexp(1.0, -140);
   struct Case {
     double a, b;
-  } cases[] = {{1.5, 2.25}, {-1.5, 2.25}, {1.5, -2.25}, {-1.5, -2.25}, {3, 3}, {1e20, 1e-20}, {-7, 0}, {0, 5}};
+  } cases[] = {{1.5, 2.25}, {-1.5, 2.25},  {1.5, -2.25}, {-1.5, -2.25},
+               {3, 3},      {1e20, 1e-20}, {-7, 0},      {0, 5}};
   for (const Case &c : cases) {
     const mp_number a = mp_of(c.a), b = mp_of(c.b);
     EXPECT_EQ(mp_to_real(mp_add(a, b)), static_cast<bench_real>(c.a + c.b)) << c.a << " + " << c.b;
@@ -165,10 +167,10 @@ TEST(MpTrig, KnownValues) {
   // The series stop at x^31/31! and x^32/32!: at pi/4 the first omitted
   // term is about 2^-134.
   const double tol = std::ldexp(1.0, -130);
-  EXPECT_LE(mp_dist(mp_sin(1, 12), mp_of(0.5)), tol);   // sin(pi/6)
-  EXPECT_LE(mp_dist(mp_cos(1, 6), mp_of(0.5)), tol);    // cos(pi/3)
-  EXPECT_LE(mp_dist(mp_sin(5, 12), mp_of(0.5)), tol);   // sin(5 pi/6)
-  EXPECT_LE(mp_dist(mp_cos(2, 6), mp_of(-0.5)), tol);   // cos(2 pi/3)
+  EXPECT_LE(mp_dist(mp_sin(1, 12), mp_of(0.5)), tol);  // sin(pi/6)
+  EXPECT_LE(mp_dist(mp_cos(1, 6), mp_of(0.5)), tol);   // cos(pi/3)
+  EXPECT_LE(mp_dist(mp_sin(5, 12), mp_of(0.5)), tol);  // sin(5 pi/6)
+  EXPECT_LE(mp_dist(mp_cos(2, 6), mp_of(-0.5)), tol);  // cos(2 pi/3)
   EXPECT_LE(mp_dist(mp_sin(-1, 12), mp_of(-0.5)), tol);
   const mp_number s = mp_sin(1, 8);  // sin(pi/4)^2 = 1/2
   EXPECT_LE(mp_dist(mp_mul(s, s), mp_of(0.5)), tol);
@@ -325,7 +327,8 @@ TEST_P(MpAccuracy, MeasuresTheDistanceFromTheExactTransform) {
     for (int i = 0; i < 6; ++i) EXPECT_LE(e[i], eps) << "n " << n << " sign " << sign << " e" << i;
     if (n > 2) {
       mp_fft_accuracy(n, in.data(), wrong.data(), sign, e);
-      for (int i = 0; i < 6; ++i) EXPECT_GT(e[i], 0.1) << "n " << n << " sign " << sign << " e" << i;
+      for (int i = 0; i < 6; ++i)
+        EXPECT_GT(e[i], 0.1) << "n " << n << " sign " << sign << " e" << i;
     }
   }
   mp_cleanup();

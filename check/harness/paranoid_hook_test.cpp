@@ -24,16 +24,21 @@ const double kTol = VREK_SINGLE ? 1e-3 : 1e-10;
 
 int harness_kind(rdft_kind k) {
   switch (k) {
-    case R2HC: return R2R_R2HC;
-    case HC2R: return R2R_HC2R;
-    case DHT: return R2R_DHT;
-    default: return k - REDFT00 + R2R_REDFT00;
+    case R2HC:
+      return R2R_R2HC;
+    case HC2R:
+      return R2R_HC2R;
+    case DHT:
+      return R2R_DHT;
+    default:
+      return k - REDFT00 + R2R_REDFT00;
   }
 }
 
 std::vector<bench_tensor_dim> dims_of(const tensor *t) {
   std::vector<bench_tensor_dim> d;
-  for (int i = 0; FINITE_RNK(t->rnk) && i < t->rnk; ++i) d.push_back({t->dims[i].n, t->dims[i].is, t->dims[i].os});
+  for (int i = 0; FINITE_RNK(t->rnk) && i < t->rnk; ++i)
+    d.push_back({t->dims[i].n, t->dims[i].is, t->dims[i].os});
   return d;
 }
 
@@ -130,7 +135,8 @@ TEST_F(ParanoidHook, VerifiesRealToRealPlans) {
     const std::string line = check(&pln, prb);
     double e[3] = {-1, -1, -1};
     char end = 0;
-    EXPECT_EQ(std::sscanf(line.c_str(), "%lg %lg %lg%c", &e[0], &e[1], &e[2], &end), 4) << c.name << ": " << line;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lg %lg %lg%c", &e[0], &e[1], &e[2], &end), 4)
+        << c.name << ": " << line;
     EXPECT_EQ(end, '\n') << c.name;
     for (double x : e) EXPECT_LE(x, kTol) << c.name << ": " << line;
     EXPECT_GT(pln.applies, 0) << c.name;
@@ -159,9 +165,10 @@ TEST_F(ParanoidHook, StopsAtAWrongPlan) {
 TEST_F(ParanoidHook, SkipsWhatItCannotVerify) {
   for (rdft_kind k : {R2HC01, R2HC10, R2HC11, HC2R01, HC2R10, HC2R11}) {
     const rdft_kind kinds[2] = {REDFT10, k};
-    problem *prb = rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 4, 4, 4, 1, 1)),
-                                                 tensor_ptr(tensor_create_0d()), in.data(), out.data(), kinds)
-                       .release();
+    problem *prb =
+        rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 4, 4, 4, 1, 1)),
+                                      tensor_ptr(tensor_create_0d()), in.data(), out.data(), kinds)
+            .release();
     oracle_rdft_plan pln(prb, {});
     EXPECT_EQ(check(&pln, prb), "") << k;
     EXPECT_EQ(pln.applies, 0) << k;

@@ -45,7 +45,8 @@ inline std::vector<ld> transform_1d(int kind, const std::vector<ld> &x, bool con
       case VREK_BENCH_NS::R2R_HC2R:
         s = x[0];
         if (n % 2 == 0) s += (k % 2 ? -1 : 1) * x[n / 2];
-        for (std::int64_t h = 1; 2 * h < n; ++h) s += 2 * (x[h] * lcos(k * h, n) - sg * x[n - h] * lsin(k * h, n));
+        for (std::int64_t h = 1; 2 * h < n; ++h)
+          s += 2 * (x[h] * lcos(k * h, n) - sg * x[n - h] * lsin(k * h, n));
         break;
       case VREK_BENCH_NS::R2R_DHT:
         for (std::int64_t j = 0; j < n; ++j) s += x[j] * (lcos(j * k, n) + sg * lsin(j * k, n));
@@ -98,7 +99,8 @@ inline std::vector<std::ptrdiff_t> offsets(const std::vector<bench_tensor_dim> &
   for (const bench_tensor_dim &d : dims) {
     std::vector<std::ptrdiff_t> next;
     for (std::ptrdiff_t o : r)
-      for (int i = 0; i < d.n; ++i) next.push_back(o + static_cast<std::ptrdiff_t>(i) * (out ? d.os : d.is));
+      for (int i = 0; i < d.n; ++i)
+        next.push_back(o + static_cast<std::ptrdiff_t>(i) * (out ? d.os : d.is));
     r.swap(next);
   }
   return r;

@@ -13,14 +13,16 @@ TEST(TimeFormat, PicksTheUnitByMagnitude) {
   const struct {
     double t;
     const char *text;
-  } cases[] = {{2.5e-7, "250.00 ns"}, {0.0005, "500.00 us"}, {0.0015, "1.50 ms"}, {1.0, "1.00 s"},
-               {0.0, "0.00 ns"},     {1e-6, "1.00 us"},     {1e-3, "1.00 ms"},   {0.999, "999.00 ms"},
-               {1e300, nullptr}};
+  } cases[] = {{2.5e-7, "250.00 ns"}, {0.0005, "500.00 us"}, {0.0015, "1.50 ms"},
+               {1.0, "1.00 s"},       {0.0, "0.00 ns"},      {1e-6, "1.00 us"},
+               {1e-3, "1.00 ms"},     {0.999, "999.00 ms"},  {1e300, nullptr}};
   for (const auto &c : cases) {
     char buf[64];
     time_format(c.t, buf);
-    if (c.text) EXPECT_STREQ(buf, c.text) << c.t;
-    else EXPECT_LT(std::string(buf).size(), 64u);  // truncated, never overflowing
+    if (c.text)
+      EXPECT_STREQ(buf, c.text) << c.t;
+    else
+      EXPECT_LT(std::string(buf).size(), 64u);  // truncated, never overflowing
   }
 }
 
@@ -28,7 +30,7 @@ TEST(Mflops, NominalCounts) {
   const struct {
     const char *text;
     double t, want;
-  } cases[] = {{"1024", 1e-5, 5120.0}, {"1", 1e-5, 0.0},     {"r1024", 1e-5, 2560.0},
+  } cases[] = {{"1024", 1e-5, 5120.0},  {"1", 1e-5, 0.0},          {"r1024", 1e-5, 2560.0},
                {"k1024", 1e-5, 2560.0}, {"1024*4", 1e-5, 20480.0}, {"32x32", 1e-5, 5120.0}};
   for (const auto &c : cases) {
     bench_problem *p = bench_problem_parse(c.text);

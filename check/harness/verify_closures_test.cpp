@@ -28,7 +28,8 @@ struct fake_faults {
 
 // Offsets (in elements) of every index of dims, row-major, for in or out
 // strides; the last dimension's length may be cut to `last_n`.
-std::vector<std::ptrdiff_t> offsets(const std::vector<bench_tensor_dim> &dims, bool out, int last_n = -1) {
+std::vector<std::ptrdiff_t> offsets(const std::vector<bench_tensor_dim> &dims, bool out,
+                                    int last_n = -1) {
   std::vector<std::ptrdiff_t> r{0};
   for (std::size_t d = 0; d < dims.size(); ++d) {
     const int n = (d + 1 == dims.size() && last_n >= 0) ? last_n : dims[d].n;
@@ -67,18 +68,21 @@ void fake_plan(bench_problem *p) {
   std::vector<int> lens;
   for (const bench_tensor_dim &d : sd) lens.push_back(d.n);
   const std::vector<std::ptrdiff_t> vin = offsets(vd, false), vout = offsets(vd, true);
-  const std::size_t vecn = faults.first_vector_only ? std::min<std::size_t>(1, vin.size()) : vin.size();
+  const std::size_t vecn =
+      faults.first_vector_only ? std::min<std::size_t>(1, vin.size()) : vin.size();
   const int m = sd.empty() ? 1 : sd.back().n;
 
   if (p->kind == PROBLEM_COMPLEX) {
-    const side in = complex_side(p->in, p->in_imag, p->split), out = complex_side(p->out, p->out_imag, p->split);
+    const side in = complex_side(p->in, p->in_imag, p->split),
+               out = complex_side(p->out, p->out_imag, p->split);
     const std::vector<std::ptrdiff_t> sin = offsets(sd, false), sout = offsets(sd, true);
     std::vector<cld> x;
     for (std::size_t v = 0; v < vecn; ++v)
       for (std::ptrdiff_t o : sin) x.push_back(in.get(vin[v] + o));
     oracle_dft(lens, static_cast<int>(vecn), p->sign, x);
     for (std::size_t v = 0; v < vecn; ++v)
-      for (std::size_t k = 0; k < sout.size(); ++k) out.set(vout[v] + sout[k], x[v * sout.size() + k]);
+      for (std::size_t k = 0; k < sout.size(); ++k)
+        out.set(vout[v] + sout[k], x[v * sout.size() + k]);
   } else if (p->sign < 0) {
     const side out = complex_side(p->out, p->out_imag, p->split);
     const std::vector<std::ptrdiff_t> sin = offsets(sd, false), sfull = offsets(sd, true);
@@ -90,10 +94,12 @@ void fake_plan(bench_problem *p) {
     const std::vector<std::ptrdiff_t> shalf = offsets(sd, true, m / 2 + 1);
     for (std::size_t v = 0; v < vecn; ++v)
       for (std::size_t k = 0, h = 0; k < sfull.size(); ++k)
-        if (static_cast<int>(k % m) <= m / 2) out.set(vout[v] + shalf[h++], x[v * sfull.size() + k]);
+        if (static_cast<int>(k % m) <= m / 2)
+          out.set(vout[v] + shalf[h++], x[v * sfull.size() + k]);
   } else {
     const side in = complex_side(p->in, p->in_imag, p->split);
-    const std::vector<std::ptrdiff_t> shalf = offsets(sd, false, m / 2 + 1), sout = offsets(sd, true);
+    const std::vector<std::ptrdiff_t> shalf = offsets(sd, false, m / 2 + 1),
+                                      sout = offsets(sd, true);
     const std::size_t n = sout.size();
     std::vector<cld> x(vecn * n);
     for (std::size_t v = 0; v < vecn; ++v) {
@@ -114,7 +120,8 @@ void fake_plan(bench_problem *p) {
     }
     oracle_dft(lens, static_cast<int>(vecn), 1, x);
     for (std::size_t v = 0; v < vecn; ++v)
-      for (std::size_t k = 0; k < n; ++k) p->out[vout[v] + sout[k]] = static_cast<bench_real>(x[v * n + k].real());
+      for (std::size_t k = 0; k < n; ++k)
+        p->out[vout[v] + sout[k]] = static_cast<bench_real>(x[v * n + k].real());
   }
   if (faults.clobber_input && !p->in_place) p->in[0] += 1;
 }
@@ -175,17 +182,19 @@ TEST_P(VerifyLayouts, CorrectPlanPasses) {
       << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Problems, VerifyLayouts,
-    ::testing::Values("8", "b8", "1", "ib8x8", "3x5x7", "8:2", "8:2:3", "8:-1", "t4x8", "it8x4", "8*4", "8v4",
-                      "8*4x2", "8x8v3", "d8", "/8", "/b8", "/i8", "/8x8*2", "r8", "rb8", "ri8", "rib8", "r15",
-                      "rb15", "ri8x16", "rb8x16", "r8*4", "ri8*4", "rb8v3", "r8:2", "r6x5x4", "/r8", "/rb8", "/ri8",
-                      "r1", "rb1"),
-    [](const auto &i) {
-      std::string s;
-      for (const char *c = i.param; *c; ++c) s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Problems, VerifyLayouts,
+                         ::testing::Values("8", "b8", "1", "ib8x8", "3x5x7", "8:2", "8:2:3", "8:-1",
+                                           "t4x8", "it8x4", "8*4", "8v4", "8*4x2", "8x8v3", "d8",
+                                           "/8", "/b8", "/i8", "/8x8*2", "r8", "rb8", "ri8", "rib8",
+                                           "r15", "rb15", "ri8x16", "rb8x16", "r8*4", "ri8*4",
+                                           "rb8v3", "r8:2", "r6x5x4", "/r8", "/rb8", "/ri8", "r1",
+                                           "rb1"),
+                         [](const auto &i) {
+                           std::string s;
+                           for (const char *c = i.param; *c; ++c)
+                             s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return s;
+                         });
 
 TEST_F(WithFakePlan, RoundsZeroRunsTwenty) {
   static int runs;
@@ -226,10 +235,8 @@ TEST_F(WithFakePlan, FaultyPlansFail) {
     bool clobber, first_only;
     const char *test;
   } cases[] = {
-      {"8", true, false, "preserves_input"},
-      {"r8", true, false, "preserves_input"},
-      {"/8:2", true, false, "preserves_input"},
-      {"8*4", false, true, "impulse 1"},
+      {"8", true, false, "preserves_input"},    {"r8", true, false, "preserves_input"},
+      {"/8:2", true, false, "preserves_input"}, {"8*4", false, true, "impulse 1"},
       {"r8v3", false, true, "impulse 1"},
   };
   for (const Case &c : cases) {
@@ -241,7 +248,8 @@ TEST_F(WithFakePlan, FaultyPlansFail) {
           // exits would leave its file behind
           verify_problem(set_up(c.problem), 2, kTol);
         },
-        ::testing::ExitedWithCode(1), std::string("^Found relative error [-+.e0-9a-z]+ \\(") + c.test + "\\)\n")
+        ::testing::ExitedWithCode(1),
+        std::string("^Found relative error [-+.e0-9a-z]+ \\(") + c.test + "\\)\n")
         << c.problem;
   }
 }
@@ -266,7 +274,8 @@ TEST_F(WithFakePlan, AccuracyLine) {
     bench_problem_destroy(p);
     double v[6];
     char end = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lg %lg %lg %lg %lg %lg%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end),
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lg %lg %lg %lg %lg %lg%c", &v[0], &v[1], &v[2], &v[3],
+                          &v[4], &v[5], &end),
               7)
         << line;
     EXPECT_EQ(end, '\n');
@@ -275,14 +284,16 @@ TEST_F(WithFakePlan, AccuracyLine) {
   bench_problem *p = set_up("1");
   ::testing::internal::CaptureStdout();
   accuracy_problem(p, 1, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "0.00e+00 0.00e+00 0.00e+00 0.00e+00 0.00e+00 0.00e+00\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "0.00e+00 0.00e+00 0.00e+00 0.00e+00 0.00e+00 0.00e+00\n");
   bench_problem_destroy(p);
 }
 
 TEST_F(WithFakePlan, AccuracyOfOneTransformOnly) {
   struct Case {
     const char *problem, *assertion;
-  } cases[] = {{"8x8", "p->sz->rnk == 1"}, {"8*2", "p->vecsz->rnk == 0"}, {"r8x8", "p->sz->rnk == 1"}};
+  } cases[] = {
+      {"8x8", "p->sz->rnk == 1"}, {"8*2", "p->vecsz->rnk == 0"}, {"r8x8", "p->sz->rnk == 1"}};
   for (const Case &c : cases) {
     EXPECT_EXIT(
         {
@@ -290,7 +301,8 @@ TEST_F(WithFakePlan, AccuracyOfOneTransformOnly) {
           accuracy_problem(p, 1, 0);
         },
         ::testing::ExitedWithCode(1),
-        std::string("^bench: korrin2/verify-(dft|rdft2):[0-9]+: assertion failed: ") + c.assertion + "\n$")
+        std::string("^bench: korrin2/verify-(dft|rdft2):[0-9]+: assertion failed: ") + c.assertion +
+            "\n$")
         << c.problem;
   }
 }

@@ -17,7 +17,8 @@ namespace {
 
 const double kTol = VREK_SINGLE ? 1e-4 : 1e-10;
 
-void naive_dft(const std::vector<int> &dims, int vecn, int sign, const bench_real *in, bench_real *out) {
+void naive_dft(const std::vector<int> &dims, int vecn, int sign, const bench_real *in,
+               bench_real *out) {
   int n = 1;
   for (int m : dims) n *= m;
   std::vector<cld> x(static_cast<std::size_t>(n) * vecn);
@@ -32,7 +33,8 @@ void naive_dft(const std::vector<int> &dims, int vecn, int sign, const bench_rea
 // A closure around the direct sum, with an optional fault applied to the
 // input (before) or the output (after).
 struct naive_closure : transform_closure {
-  naive_closure(std::vector<int> d, int v, int s) : transform_closure(nullptr), dims(std::move(d)), vecn(v), sign(s) {
+  naive_closure(std::vector<int> d, int v, int s)
+      : transform_closure(nullptr), dims(std::move(d)), vecn(v), sign(s) {
     for (int m : dims) n *= m;
   }
   void apply(bench_real *in, bench_real *out) override {
@@ -71,9 +73,10 @@ verify_errors run_all(naive_closure &k, int realp, int sign, int rounds, fixup_f
   verify_errors e;
   e.impulse = impulse_test(&k, k.n, k.vecn, a[0], a[1], a[2], a[3], a[4], a[5], a[6], rounds, kTol);
   e.linear = linear_test(&k, realp, k.N(), a[0], a[1], a[2], a[3], a[4], a[5], a[6], rounds, kTol);
-  e.shift = shift_test(&k, realp, sz, k.n, k.vecn, sign, a[0], a[1], a[3], a[4], a[6], rounds, kTol, TIME_SHIFT);
-  e.shift = std::max(e.shift, shift_test(&k, realp, sz, k.n, k.vecn, sign, a[0], a[1], a[3], a[4], a[6], rounds,
-                                         kTol, FREQ_SHIFT));
+  e.shift = shift_test(&k, realp, sz, k.n, k.vecn, sign, a[0], a[1], a[3], a[4], a[6], rounds, kTol,
+                       TIME_SHIFT);
+  e.shift = std::max(e.shift, shift_test(&k, realp, sz, k.n, k.vecn, sign, a[0], a[1], a[3], a[4],
+                                         a[6], rounds, kTol, FREQ_SHIFT));
   preserves_input_test(&k, fixup, k.N(), a[0], a[1], a[4], rounds);
   bench_tensor_destroy(sz);
   return e;
@@ -107,13 +110,15 @@ TEST(VerifyLib, RelativeError) {
       {{0, 0, 0, 0}, {1, 0, 0, 0}, inf},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(complex_rel_error(c.a.data(), c.b.data(), static_cast<int>(c.a.size() / 2)), c.expected);
+    EXPECT_EQ(complex_rel_error(c.a.data(), c.b.data(), static_cast<int>(c.a.size() / 2)),
+              c.expected);
   }
 }
 
 TEST(VerifyLibDeathTest, NotANumberIsAnAssertion) {
   const bench_real zero[4] = {0, 0, 0, 0};
-  const std::string msg = "^bench: korrin2/verify-lib:[0-9]+: assertion failed: !std::isnan\\(e\\)\n$";
+  const std::string msg =
+      "^bench: korrin2/verify-lib:[0-9]+: assertion failed: !std::isnan\\(e\\)\n$";
   EXPECT_EXIT(complex_rel_error(zero, zero, 2), ::testing::ExitedWithCode(1), msg);
   // a NaN in one element is not hidden by a later finite difference
   const bench_real nan = std::numeric_limits<bench_real>::quiet_NaN();
@@ -124,7 +129,8 @@ TEST(VerifyLibDeathTest, NotANumberIsAnAssertion) {
 // ------------------------------------------------------------- fixers
 
 TEST(VerifyLib, HermitianFixers) {
-  for (const std::vector<int> &dims : {std::vector<int>{5}, {8}, {4, 6}, {3, 5}, {1, 4}, {4, 3, 6}}) {
+  for (const std::vector<int> &dims :
+       {std::vector<int>{5}, {8}, {4, 6}, {3, 5}, {1, 4}, {4, 3, 6}}) {
     int n = 1;
     for (int m : dims) n *= m;
     std::vector<bench_real> a(2 * n);
@@ -201,8 +207,8 @@ TEST_P(VerifyLibShapes, CorrectTransformPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, VerifyLibShapes,
-                         ::testing::Values(Shape{{8}, 1}, Shape{{1}, 1}, Shape{{6}, 3}, Shape{{3, 5}, 1},
-                                           Shape{{4, 1, 3}, 2}, Shape{{}, 4}),
+                         ::testing::Values(Shape{{8}, 1}, Shape{{1}, 1}, Shape{{6}, 3},
+                                           Shape{{3, 5}, 1}, Shape{{4, 1, 3}, 2}, Shape{{}, 4}),
                          [](const auto &i) { return shape_name(i.param); });
 
 TEST(VerifyLib, RoundsZero) {
@@ -218,7 +224,8 @@ TEST(VerifyLib, RankZeroSkipsTheShiftTests) {
   naive_closure k({}, 3, -1);
   arrays a(k.N());
   bench_tensor *sz = make_sz({});
-  EXPECT_EQ(shift_test(&k, 0, sz, 1, 3, -1, a[0], a[1], a[3], a[4], a[6], 5, kTol, TIME_SHIFT), 0.0);
+  EXPECT_EQ(shift_test(&k, 0, sz, 1, 3, -1, a[0], a[1], a[3], a[4], a[6], 5, kTol, TIME_SHIFT),
+            0.0);
   EXPECT_EQ(k.calls, 0);
   bench_tensor_destroy(sz);
 }
@@ -242,11 +249,16 @@ TEST(VerifyLib, RealInputAndOutputTransformsPassWithRealScalars) {
     bench_tensor *sz = make_sz(dims);
     bench_srand(1);
     for (naive_closure *k : {&fwd, &bwd}) {
-      EXPECT_LE(impulse_test(k, k->n, k->vecn, a[0], a[1], a[2], a[3], a[4], a[5], a[6], 3, kTol), kTol);
+      EXPECT_LE(impulse_test(k, k->n, k->vecn, a[0], a[1], a[2], a[3], a[4], a[5], a[6], 3, kTol),
+                kTol);
       EXPECT_LE(linear_test(k, 1, k->N(), a[0], a[1], a[2], a[3], a[4], a[5], a[6], 3, kTol), kTol);
     }
-    EXPECT_LE(shift_test(&fwd, 1, sz, fwd.n, 2, -1, a[0], a[1], a[3], a[4], a[6], 3, kTol, TIME_SHIFT), kTol);
-    EXPECT_LE(shift_test(&bwd, 1, sz, bwd.n, 2, 1, a[0], a[1], a[3], a[4], a[6], 3, kTol, FREQ_SHIFT), kTol);
+    EXPECT_LE(
+        shift_test(&fwd, 1, sz, fwd.n, 2, -1, a[0], a[1], a[3], a[4], a[6], 3, kTol, TIME_SHIFT),
+        kTol);
+    EXPECT_LE(
+        shift_test(&bwd, 1, sz, bwd.n, 2, 1, a[0], a[1], a[3], a[4], a[6], 3, kTol, FREQ_SHIFT),
+        kTol);
     preserves_input_test(&fwd, complex_array_make_real, fwd.N(), a[0], a[1], a[4], 2);
     preserves_input_test(&bwd, complex_array_make_hermitian_1d, bwd.N(), a[0], a[1], a[4], 2);
     bench_tensor_destroy(sz);
@@ -261,11 +273,12 @@ TEST(VerifyLibDeathTest, ReportListsTheElements) {
     for (int i = 0; i < 4; ++i) y[i] *= 2;
   };
   arrays a(2);
-  EXPECT_EXIT(impulse_test(&k, 2, 1, a[0], a[1], a[2], a[3], a[4], a[5], a[6], 1, kTol),
-              ::testing::ExitedWithCode(1),
-              "^Found relative error 1\\.000000e\\+00 \\(impulse 1\\)\n"
-              "       0   2\\.000000000000   0\\.000000000000     1\\.000000000000   0\\.000000000000\n"
-              "       1   2\\.000000000000   0\\.000000000000     1\\.000000000000   0\\.000000000000\n$");
+  EXPECT_EXIT(
+      impulse_test(&k, 2, 1, a[0], a[1], a[2], a[3], a[4], a[5], a[6], 1, kTol),
+      ::testing::ExitedWithCode(1),
+      "^Found relative error 1\\.000000e\\+00 \\(impulse 1\\)\n"
+      "       0   2\\.000000000000   0\\.000000000000     1\\.000000000000   0\\.000000000000\n"
+      "       1   2\\.000000000000   0\\.000000000000     1\\.000000000000   0\\.000000000000\n$");
 }
 
 TEST(VerifyLibDeathTest, EachFaultFailsItsTest) {
@@ -277,18 +290,22 @@ TEST(VerifyLibDeathTest, EachFaultFailsItsTest) {
   };
   const Fault faults[] = {
       // additive only on small inputs: the rounds of random splits fail
-      {"impulse", [](naive_closure &k) {
+      {"impulse",
+       [](naive_closure &k) {
          k.before = [&k](bench_real *x) {
            for (int i = 0; i < k.N(); ++i)
              if (std::fabs(x[2 * i]) > 1.05) x[2 * i] = 0;
          };
-       }, Fault::identities, TIME_SHIFT},
+       },
+       Fault::identities, TIME_SHIFT},
       // additive but not complex-linear
-      {"linear", [](naive_closure &k) {
+      {"linear",
+       [](naive_closure &k) {
          k.before = [&k](bench_real *x) {
            for (int i = 0; i < k.N(); ++i) x[2 * i + 1] = -x[2 * i + 1];
          };
-       }, Fault::identities, TIME_SHIFT},
+       },
+       Fault::identities, TIME_SHIFT},
       {"time shift", [](naive_closure &k) { k.sign = -k.sign; }, Fault::shift, TIME_SHIFT},
       {"freq shift", [](naive_closure &k) { k.sign = -k.sign; }, Fault::shift, FREQ_SHIFT},
       {"preserves_input", [](naive_closure &k) { k.clobber = true; }, Fault::preserves, TIME_SHIFT},
@@ -311,7 +328,8 @@ TEST(VerifyLibDeathTest, EachFaultFailsItsTest) {
       std::exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
-                std::string("^Found relative error [-+.e0-9]+ \\(") + f.test + "\\)\n(      [ 0-9]{2} .*\n){24}$")
+                std::string("^Found relative error [-+.e0-9]+ \\(") + f.test +
+                    "\\)\n(      [ 0-9]{2} .*\n){24}$")
         << f.test;
   }
 }
@@ -326,7 +344,8 @@ TEST(VerifyLib, AccuracyOfACorrectTransformIsSmall) {
       accuracy_errors t;
       bench_srand(1);
       accuracy_test(&k, nullptr, sign, n, a.data(), b.data(), 2, 3, t);
-      for (double e : t) EXPECT_LT(e, 10 * std::numeric_limits<bench_real>::epsilon()) << n << " " << sign;
+      for (double e : t)
+        EXPECT_LT(e, 10 * std::numeric_limits<bench_real>::epsilon()) << n << " " << sign;
     }
   }
 }

@@ -85,11 +85,13 @@ TEST(BenchTrig, BasisProductsDoNotOverflow) {
     }
   for (const Case &c : cases) {
     // (x y) mod d in 128 bits, as an independent reduction
-    const unsigned __int128 p = static_cast<unsigned __int128>(c.num_a) * static_cast<unsigned __int128>(c.num_b);
+    const unsigned __int128 p =
+        static_cast<unsigned __int128>(c.num_a) * static_cast<unsigned __int128>(c.num_b);
     const long long r = static_cast<long long>(p % static_cast<unsigned __int128>(c.den));
     const long double angle = 2 * kPi * r / c.den;
     const double want = static_cast<double>(c.sine ? std::sin(angle) : std::cos(angle));
-    EXPECT_NEAR(c.f(c.a, c.b, c.m), want, 4e-16) << c.a << " " << c.b << " " << c.m << " sine " << c.sine;
+    EXPECT_NEAR(c.f(c.a, c.b, c.m), want, 4e-16)
+        << c.a << " " << c.b << " " << c.m << " sine " << c.sine;
   }
 }
 
@@ -129,7 +131,8 @@ TEST(RealRelError, NanIsAnAssertion) {
   const std::vector<std::vector<bench_real>> as = {{nan, 1, 5}, {1, nan}, {nan}};
   for (const std::vector<bench_real> &a : as) {
     const std::vector<bench_real> b(a.size(), 2);
-    EXPECT_EXIT(real_rel_error(a.data(), b.data(), static_cast<int>(a.size())), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(real_rel_error(a.data(), b.data(), static_cast<int>(a.size())),
+                ::testing::ExitedWithCode(1),
                 "^bench: korrin2/verify-r2r:[0-9]+: assertion failed: !isnan\\(e\\)\n$");
   }
 }
@@ -140,8 +143,8 @@ TEST(ShiftSum, OneRowScales) {
   const struct {
     int kind;
     bench_real factor;
-  } cases[] = {{R2R_R2HC, 2},    {R2R_HC2R, 2},    {R2R_DHT, 2},     {R2R_REDFT00, 0},
-               {R2R_REDFT01, 0}, {R2R_REDFT10, 2}, {R2R_REDFT11, 0}, {R2R_RODFT00, 0},
+  } cases[] = {{R2R_R2HC, 2},    {R2R_HC2R, 2},     {R2R_DHT, 2},     {R2R_REDFT00, 0},
+               {R2R_REDFT01, 0}, {R2R_REDFT10, 2},  {R2R_REDFT11, 0}, {R2R_RODFT00, 0},
                {R2R_RODFT01, 0}, {R2R_RODFT10, -2}, {R2R_RODFT11, 0}};
   for (const auto &c : cases) {
     // three blocks of one row and two columns
@@ -213,7 +216,8 @@ class R2r : public ::testing::Test {
     bench_problem_destroy(p);
     std::vector<double> v(6, -1);
     char end = 0;
-    EXPECT_EQ(std::sscanf(line.c_str(), "%lg %lg %lg %lg %lg %lg%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end),
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lg %lg %lg %lg %lg %lg%c", &v[0], &v[1], &v[2], &v[3],
+                          &v[4], &v[5], &end),
               7)
         << line;
     EXPECT_EQ(end, '\n');
@@ -247,22 +251,23 @@ TEST_P(R2rProblems, CorrectPlanPasses) {
 
 // Every kind at even, odd, prime and kernel sizes and at length 1 where it
 // is defined; strides, in place, vector loops and mixed kinds.
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, R2rProblems,
-    ::testing::Values("k1", "k2", "k5", "k8", "k16", "k17", "k1b", "k2b", "k5b", "k6b", "k8b", "k17b", "k1h", "k3h",
-                      "k8h", "k16h", "k2e00", "k3e00", "k8e00", "k17e00", "k1e01", "k2e01", "k8e01", "k15e01",
-                      "k1e10", "k2e10", "k9e10", "k64e10", "k1e11", "k3e11", "k16e11", "k17e11", "k1o00", "k2o00",
-                      "k7o00", "k8o00", "k1o01", "k2o01", "k8o01", "k15o01", "k1o10", "k3o10", "k16o10", "k1o11",
-                      "k8o11", "k17o11"),
-    [](const auto &i) { return case_name(i.param); });
+INSTANTIATE_TEST_SUITE_P(Kinds, R2rProblems,
+                         ::testing::Values("k1", "k2", "k5", "k8", "k16", "k17", "k1b", "k2b",
+                                           "k5b", "k6b", "k8b", "k17b", "k1h", "k3h", "k8h", "k16h",
+                                           "k2e00", "k3e00", "k8e00", "k17e00", "k1e01", "k2e01",
+                                           "k8e01", "k15e01", "k1e10", "k2e10", "k9e10", "k64e10",
+                                           "k1e11", "k3e11", "k16e11", "k17e11", "k1o00", "k2o00",
+                                           "k7o00", "k8o00", "k1o01", "k2o01", "k8o01", "k15o01",
+                                           "k1o10", "k3o10", "k16o10", "k1o11", "k8o11", "k17o11"),
+                         [](const auto &i) { return case_name(i.param); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, R2rProblems,
-    ::testing::Values("k8f", "k8e0", "k8e1", "ik16", "ik8b", "dk9b", "ik16e10", "k8:2o10", "k8:2:3e11", "k8:-1h",
-                      "k64:4:1", "k8x8", "k8e10x4o11", "k8e00x4o01", "k5hx6e11", "k4bx3o00x5", "k1o01x4e10",
-                      "k4e10x1o01", "k8e10*3", "k16e10v3", "ik8*4", "k8*4x2e01", "k8x8v3", "k1o11*3",
-                      "rk16e10"),
-    [](const auto &i) { return case_name(i.param); });
+INSTANTIATE_TEST_SUITE_P(Layouts, R2rProblems,
+                         ::testing::Values("k8f", "k8e0", "k8e1", "ik16", "ik8b", "dk9b", "ik16e10",
+                                           "k8:2o10", "k8:2:3e11", "k8:-1h", "k64:4:1", "k8x8",
+                                           "k8e10x4o11", "k8e00x4o01", "k5hx6e11", "k4bx3o00x5",
+                                           "k1o01x4e10", "k4e10x1o01", "k8e10*3", "k16e10v3",
+                                           "ik8*4", "k8*4x2e01", "k8x8v3", "k1o11*3", "rk16e10"),
+                         [](const auto &i) { return case_name(i.param); });
 
 // The impulse test runs 1 + 2 rounds transforms, the linear test 3 a
 // round, the shift test 2 a round and dimension; rounds of 0 run 20.
@@ -349,7 +354,8 @@ TEST_F(R2r, FaultyPlansFailTheirTest) {
           verify_problem(set_up(c.problem), 2, kTol);
         },
         ::testing::ExitedWithCode(1),
-        std::string("^Found relative error [-+.e0-9a-z]+ \\(") + c.test + "\\)\n( *[0-9]+ +-?[0-9.]+   +-?[0-9.]+\n)+$")
+        std::string("^Found relative error [-+.e0-9a-z]+ \\(") + c.test +
+            "\\)\n( *[0-9]+ +-?[0-9.]+   +-?[0-9.]+\n)+$")
         << c.problem << " " << c.test;
   }
 }
@@ -390,10 +396,11 @@ TEST_F(R2r, KindsWithoutATest) {
 // ---------------------------------------------------------------- accuracy
 
 TEST_F(R2r, AccuracyOfEveryKind) {
-  for (const char *text : {"k1", "k8", "k15", "k8b", "k1b", "k5b", "k2e00", "k8e00", "k9e00", "k1e01", "k8e01",
-                           "k7e01", "k1e10", "k8e10", "k7e10", "k1e11", "k3e11", "k8e11", "k1o00", "k8o00", "k5o00",
-                           "k1o01", "k2o01", "k8o01", "k7o01", "k1o10", "k8o10", "k7o10", "k1o11", "k8o11", "k9o11",
-                           "ik8e10", "k8:3o11"}) {
+  for (const char *text :
+       {"k1",    "k8",    "k15",   "k8b",   "k1b",    "k5b",    "k2e00", "k8e00", "k9e00",
+        "k1e01", "k8e01", "k7e01", "k1e10", "k8e10",  "k7e10",  "k1e11", "k3e11", "k8e11",
+        "k1o00", "k8o00", "k5o00", "k1o01", "k2o01",  "k8o01",  "k7o01", "k1o10", "k8o10",
+        "k7o10", "k1o11", "k8o11", "k9o11", "ik8e10", "k8:3o11"}) {
     for (double e : accuracy_line(text, 2, 10)) EXPECT_LT(e, kAccuracy) << text;
   }
 }
@@ -411,10 +418,14 @@ TEST_F(R2r, AccuracyCatchesAWrongSign) {
 TEST_F(R2r, AccuracyOfOneTransformOnly) {
   const struct {
     const char *problem, *assertion;
-  } cases[] = {{"k8x8", "p->sz->rnk == 1"}, {"k8*2", "p->vecsz->rnk == 0"}, {"k8h", "0"}, {"k8e10x4", "p->sz->rnk == 1"}};
+  } cases[] = {{"k8x8", "p->sz->rnk == 1"},
+               {"k8*2", "p->vecsz->rnk == 0"},
+               {"k8h", "0"},
+               {"k8e10x4", "p->sz->rnk == 1"}};
   for (const auto &c : cases) {
-    EXPECT_EXIT(accuracy_problem(set_up(c.problem), 1, 0), ::testing::ExitedWithCode(1),
-                std::string("^bench: korrin2/verify-r2r:[0-9]+: assertion failed: ") + c.assertion + "\n$")
+    EXPECT_EXIT(
+        accuracy_problem(set_up(c.problem), 1, 0), ::testing::ExitedWithCode(1),
+        std::string("^bench: korrin2/verify-r2r:[0-9]+: assertion failed: ") + c.assertion + "\n$")
         << c.problem;
   }
 }

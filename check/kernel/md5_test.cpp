@@ -78,7 +78,7 @@ TEST(StringHash, SeedTimesSeventeenThenSignedBytes) {
 }
 
 TEST(NextPrime, SmallestPrimeNotBelow) {
-  const int cases[][2] = {{-5, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {4, 5}, {8, 11},
-                          {13, 13}, {14, 17}, {25, 29}, {121, 127}, {7919, 7919}};
+  const int cases[][2] = {{-5, 2}, {0, 2},   {1, 2},   {2, 2},   {3, 3},     {4, 5},
+                          {8, 11}, {13, 13}, {14, 17}, {25, 29}, {121, 127}, {7919, 7919}};
   for (const auto &c : cases) EXPECT_EQ(next_prime(c[0]), c[1]) << c[0];
 }

@@ -41,9 +41,8 @@ void MemoHitChain(benchmark::State &state) {
     lg.calls.clear();
     lg.destroyed.clear();
   }
-  state.counters["per_problem"] =
-      benchmark::Counter(double(depth), benchmark::Counter::kIsIterationInvariantRate |
-                                            benchmark::Counter::kInvert);
+  state.counters["per_problem"] = benchmark::Counter(
+      double(depth), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   planner_destroy(plnr);
 }
 BENCHMARK(MemoHitChain)->Arg(1)->Arg(16);

@@ -39,7 +39,7 @@ struct call {
 
 struct log {
   std::vector<call> calls;
-  std::vector<int> destroyed;  // tags of destroyed plans, in order
+  std::vector<int> destroyed;              // tags of destroyed plans, in order
   std::vector<std::pair<int, int>> hooks;  // (tag, optimal)
   int calls_of(int solver) const {
     int n = 0;
@@ -115,7 +115,8 @@ struct stub_solver : solver {
 };
 
 // Registers under a registration name of the test's own.
-inline stub_solver *add_solver(planner *plnr, int tag, log *lg, const char *name = "stub_register") {
+inline stub_solver *add_solver(planner *plnr, int tag, log *lg,
+                               const char *name = "stub_register") {
   stub_solver *s = new stub_solver(tag, lg);
   const char *saved = plnr->cur_reg_nam;
   plnr->cur_reg_nam = name;

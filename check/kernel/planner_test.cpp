@@ -99,9 +99,10 @@ void reg_none(planner *) {}
 }  // namespace
 
 TEST_F(Planner, SolverTableSetsNameAndRestartsIds) {
-  const solver_table_entry tbl[] = {
-      {reg_two, "first_register"}, {reg_none, "empty_register"}, {reg_one, "second_register"},
-      VREK_SOLVER_TABLE_END};
+  const solver_table_entry tbl[] = {{reg_two, "first_register"},
+                                    {reg_none, "empty_register"},
+                                    {reg_one, "second_register"},
+                                    VREK_SOLVER_TABLE_END};
   solver_table_exec(tbl, plnr);
   EXPECT_EQ(plnr->cur_reg_nam, nullptr);
   ASSERT_EQ(plnr->nsolvers, 3u);
@@ -241,9 +242,11 @@ TEST_F(Planner, InsertOverwritesOrMergesTheMatchingEntry) {
     int want_index;
     unsigned want_count;
   } const cases[] = {
-      {"same solver keeps its mark", ESTIMATE | KEEP, 0, ESTIMATE, 0, ESTIMATE | KEEP | VALID, 0, 1},
+      {"same solver keeps its mark", ESTIMATE | KEEP, 0, ESTIMATE, 0, ESTIMATE | KEEP | VALID, 0,
+       1},
       {"another solver loses it", ESTIMATE | KEEP, 0, ESTIMATE, 1, ESTIMATE | VALID, 1, 1},
-      {"fewer restrictions replace", ESTIMATE | NO_BUFFERING, 0, ESTIMATE, 1, ESTIMATE | VALID, 1, 1},
+      {"fewer restrictions replace", ESTIMATE | NO_BUFFERING, 0, ESTIMATE, 1, ESTIMATE | VALID, 1,
+       1},
       {"more restrictions only mark", ESTIMATE, 2, ESTIMATE | NO_BUFFERING | KEEP, 2,
        ESTIMATE | KEEP | VALID, 2, 1},
       {"more restrictions, other solver", ESTIMATE, 2, ESTIMATE | NO_BUFFERING | KEEP, 1,
@@ -420,15 +423,32 @@ TEST_F(Planner, SearchCostsLazilyAndTiesKeepTheEarlier) {
     std::vector<std::pair<int, int>> hooks;
     double winner_cost;
   } const cases[] = {
-      {"cheaper later wins, tie keeps it", {5, 3, 3}, {0, 0, 0}, ESTIMATE, 1, {0, 2},
-       {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, 3},
-      {"free first plan costed once", {0, 3, 3}, {0, 0, 0}, ESTIMATE, 0, {1, 2},
-       {{0, 0}, {1, 0}, {2, 0}, {0, 1}}, 0},
+      {"cheaper later wins, tie keeps it",
+       {5, 3, 3},
+       {0, 0, 0},
+       ESTIMATE,
+       1,
+       {0, 2},
+       {{0, 0}, {1, 0}, {2, 0}, {1, 1}},
+       3},
+      {"free first plan costed once",
+       {0, 3, 3},
+       {0, 0, 0},
+       ESTIMATE,
+       0,
+       {1, 2},
+       {{0, 0}, {1, 0}, {2, 0}, {0, 1}},
+       0},
       {"single candidate stays uncosted", {4}, {0}, ESTIMATE, 0, {}, {{0, 1}}, 0},
-      {"trusted cost kept", {1, 5}, {7, 0}, ESTIMATE | TRUST_COST, 1, {0},
-       {{0, 0}, {1, 0}, {1, 1}}, 5},
-      {"untrusted cost replaced", {1, 5}, {7, 0}, ESTIMATE, 0, {1},
-       {{0, 0}, {1, 0}, {0, 1}}, 1},
+      {"trusted cost kept",
+       {1, 5},
+       {7, 0},
+       ESTIMATE | TRUST_COST,
+       1,
+       {0},
+       {{0, 0}, {1, 0}, {1, 1}},
+       5},
+      {"untrusted cost replaced", {1, 5}, {7, 0}, ESTIMATE, 0, {1}, {{0, 0}, {1, 0}, {0, 1}}, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

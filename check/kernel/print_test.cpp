@@ -74,10 +74,13 @@ TEST(Printer, Directives) {
       {"c_low_byte", [](printer *p) { p->print("%c", 'A' + 256); }, "A"},
       {"s", [](printer *p) { p->print("[%s]", "abc"); }, "[abc]"},
       {"s_null", [](printer *p) { p->print("%s", static_cast<const char *>(nullptr)); }, "(null)"},
-      {"P_null", [](printer *p) { p->print("%P", static_cast<const problem *>(nullptr)); }, "(null)"},
+      {"P_null", [](printer *p) { p->print("%P", static_cast<const problem *>(nullptr)); },
+       "(null)"},
       {"p_null", [](printer *p) { p->print("%p", static_cast<const plan *>(nullptr)); }, "(null)"},
-      {"T_null", [](printer *p) { p->print("%T", static_cast<const tensor *>(nullptr)); }, "(null)"},
-      {"P", [&](printer *p) { p->print("<%P>", static_cast<const problem *>(&prob)); }, "<(prob 7)>"},
+      {"T_null", [](printer *p) { p->print("%T", static_cast<const tensor *>(nullptr)); },
+       "(null)"},
+      {"P", [&](printer *p) { p->print("<%P>", static_cast<const problem *>(&prob)); },
+       "<(prob 7)>"},
       {"T", [&](printer *p) { p->print("%T", t); }, "((8 1 1) (4 8 8))"},
       {"T_minfty", [&](printer *p) { p->print("%T", minfty); }, "rank-minfty"},
       {"td_64bit", [](printer *p) { p->print("%td", static_cast<std::ptrdiff_t>(5000000000)); },
@@ -214,7 +217,7 @@ TEST(Scanner, Tokens) {
   struct token_case {
     const char *name;
     std::string input;
-    int size;      // -1: %s without a size
+    int size;  // -1: %s without a size
     int ret;
     std::string token;
     int next;
@@ -289,7 +292,9 @@ TEST(Scanner, FileScannerRefillsAndReadsByte0xffAsTheEnd) {
   ASSERT_NE(f, nullptr);
   std::string text;
   for (int i = 0; i < 80; ++i) text += std::to_string(i) + " ";
-  text += "\xff" "99";   // the byte reads as the end, whatever follows
+  text +=
+      "\xff"
+      "99";  // the byte reads as the end, whatever follows
   std::fwrite(text.data(), 1, text.size(), f);
   std::rewind(f);
 

@@ -43,11 +43,11 @@ TEST(PickDim, VectorLoopFamily) {
     int oop;
     int want_first, want_last;  // preferences 1 and -1
   } cases[] = {
-      {{{5, 2, 2}}, 0, 0, -1},                 // one usable dimension: only the first sibling
-      {{{5, 2, 2}, {3, 10, 10}}, 0, 0, 1},     // two usable ones
-      {{{4, 8, 8}, {3, 1, 2}}, 0, 0, -1},      // in place, the second is unusable
-      {{{4, 8, 8}, {3, 1, 2}}, 1, 0, 1},       // out of place every dimension counts
-      {{{4, 8, 16}, {3, 1, 2}}, 0, -1, -1},    // in place, nothing usable
+      {{{5, 2, 2}}, 0, 0, -1},               // one usable dimension: only the first sibling
+      {{{5, 2, 2}, {3, 10, 10}}, 0, 0, 1},   // two usable ones
+      {{{4, 8, 8}, {3, 1, 2}}, 0, 0, -1},    // in place, the second is unusable
+      {{{4, 8, 8}, {3, 1, 2}}, 1, 0, 1},     // out of place every dimension counts
+      {{{4, 8, 16}, {3, 1, 2}}, 0, -1, -1},  // in place, nothing usable
   };
   for (auto &c : cases) {
     tensor *t = make(c.dims);
@@ -76,11 +76,7 @@ TEST(PickDim, SplitFamilyPerRank) {
     int rank;
     int want[3];  // split points for preferences 0, 1, -2; -1 = refused
   } cases[] = {
-      {1, {-1, -1, -1}},
-      {2, {1, -1, -1}},
-      {3, {1, -1, 2}},
-      {4, {2, 1, 3}},
-      {5, {2, 1, 4}},
+      {1, {-1, -1, -1}}, {2, {1, -1, -1}}, {3, {1, -1, 2}}, {4, {2, 1, 3}}, {5, {2, 1, 4}},
   };
   for (auto &c : cases) {
     std::vector<tensor_dim> dims;
@@ -115,12 +111,13 @@ TEST(BufferedDistance, BetweenBufferedVectors) {
     const buffered_params *bp;
     int n, vl, bufdist;
   } cases[] = {
-      {&skew6, 16, 2, 22}, {&skew6, 14, 2, 14}, {&skew6, 15, 2, 22}, {&skew6, 64, 1, 64},
-      {&skew5, 16, 2, 21}, {&skew5, 13, 2, 13}, {&skew5, 14, 2, 21}, {&skew5, 100, 20, 101},
-      {&skew5, 100, 1, 100},
+      {&skew6, 16, 2, 22}, {&skew6, 14, 2, 14},    {&skew6, 15, 2, 22},
+      {&skew6, 64, 1, 64}, {&skew5, 16, 2, 21},    {&skew5, 13, 2, 13},
+      {&skew5, 14, 2, 21}, {&skew5, 100, 20, 101}, {&skew5, 100, 1, 100},
   };
   for (auto &c : cases)
-    EXPECT_EQ(buffered_bufdist(c.n, c.vl, c.bp), c.bufdist) << c.bp->name << " " << c.n << " " << c.vl;
+    EXPECT_EQ(buffered_bufdist(c.n, c.vl, c.bp), c.bufdist)
+        << c.bp->name << " " << c.n << " " << c.vl;
 }
 
 TEST(MisalignMarkStep, StepsBeyondAnInt) {
@@ -128,7 +125,8 @@ TEST(MisalignMarkStep, StepsBeyondAnInt) {
   // Whole multiples of 16 reals keep every alignment; the marks of a step
   // depend on it modulo 16 reals only, also past the range of an int.
   const std::ptrdiff_t wide = std::ptrdiff_t(3) << 30;
-  for (std::ptrdiff_t s : {std::ptrdiff_t(1), std::ptrdiff_t(2), std::ptrdiff_t(-3), std::ptrdiff_t(16)}) {
+  for (std::ptrdiff_t s :
+       {std::ptrdiff_t(1), std::ptrdiff_t(2), std::ptrdiff_t(-3), std::ptrdiff_t(16)}) {
     EXPECT_EQ(misalign_mark_step(block, wide + s), misalign_mark(block, static_cast<int>(s))) << s;
     EXPECT_EQ(misalign_mark_step(block, -wide + s), misalign_mark(block, static_cast<int>(s))) << s;
   }

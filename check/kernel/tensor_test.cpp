@@ -159,7 +159,7 @@ TEST(Tensor, Equality) {
   tensor *d = make({{4, 1, 2}, {1, 1, 1}});
   tensor *m1 = tensor_create(RNK_MINFTY), *m2 = tensor_create(RNK_MINFTY);
   m1->dims[0] = {1, 1, 1};
-  m2->dims[0] = {2, 2, 2};   // no meaning at infinite rank
+  m2->dims[0] = {2, 2, 2};  // no meaning at infinite rank
   EXPECT_EQ(tensor_equal(a, b), 1);
   EXPECT_EQ(tensor_equal(a, c), 0);
   EXPECT_EQ(tensor_equal(a, d), 0);
@@ -172,10 +172,10 @@ TEST(Tensor, Equality) {
 TEST(Tensor, DimensionOrder) {
   // Each row: a sorts strictly before b.
   const std::vector<std::pair<tensor_dim, tensor_dim>> before = {
-      {{1, 8, 1}, {1, 1, 8}},                // larger input stride first
-      {{3, 1, 5}, {3, 1, 2}},                // then larger output stride
-      {{2, 1, 1}, {3, 1, 1}},                // then the shorter
-      {{1, INT_MAX, 0}, {1, INT_MIN, 0}},    // no overflow at the extremes
+      {{1, 8, 1}, {1, 1, 8}},              // larger input stride first
+      {{3, 1, 5}, {3, 1, 2}},              // then larger output stride
+      {{2, 1, 1}, {3, 1, 1}},              // then the shorter
+      {{1, INT_MAX, 0}, {1, INT_MIN, 0}},  // no overflow at the extremes
       {{1, 0, INT_MAX}, {1, 0, INT_MIN}},
       {{1, -1, 0}, {1, -2, 0}},
   };
@@ -192,7 +192,7 @@ TEST(Tensor, CanonicalForms) {
     const char *name;
     dims in;
     dims compressed;
-    dims merged;   // empty with merged_minfty for the infinite rank
+    dims merged;  // empty with merged_minfty for the infinite rank
     bool merged_minfty;
   };
   const std::vector<form_case> cases = {
@@ -200,20 +200,41 @@ TEST(Tensor, CanonicalForms) {
       {"all_length1", {{1, 5, 5}, {1, 2, 3}}, {}, {}, false},
       {"drops_length1_keeps_length0", {{1, 5, 5}, {0, 2, 3}}, {{0, 2, 3}}, {}, true},
       {"row_major_pair", {{4, 8, 8}, {8, 1, 1}}, {{4, 8, 8}, {8, 1, 1}}, {{32, 1, 1}}, false},
-      {"output_does_not_nest", {{4, 8, 16}, {8, 1, 1}}, {{4, 8, 16}, {8, 1, 1}},
-       {{4, 8, 16}, {8, 1, 1}}, false},
-      {"sorted_before_merging", {{8, 1, 1}, {1, 3, 3}, {4, 8, 8}}, {{4, 8, 8}, {8, 1, 1}},
-       {{32, 1, 1}}, false},
-      {"chain_of_three", {{2, 32, 32}, {4, 8, 8}, {8, 1, 1}},
-       {{2, 32, 32}, {4, 8, 8}, {8, 1, 1}}, {{64, 1, 1}}, false},
-      {"chain_broken_at_top", {{2, 100, 100}, {4, 8, 8}, {8, 1, 1}},
-       {{2, 100, 100}, {4, 8, 8}, {8, 1, 1}}, {{2, 100, 100}, {32, 1, 1}}, false},
-      {"chain_broken_at_bottom", {{2, 64, 64}, {4, 16, 16}, {8, 1, 1}},
-       {{2, 64, 64}, {4, 16, 16}, {8, 1, 1}}, {{8, 16, 16}, {8, 1, 1}}, false},
-      {"negative_strides_sort_by_value", {{3, -4, -4}, {4, -1, -1}}, {{4, -1, -1}, {3, -4, -4}},
-       {{4, -1, -1}, {3, -4, -4}}, false},
-      {"equal_strides_by_length", {{3, 1, 1}, {2, 1, 1}}, {{2, 1, 1}, {3, 1, 1}},
-       {{2, 1, 1}, {3, 1, 1}}, false},
+      {"output_does_not_nest",
+       {{4, 8, 16}, {8, 1, 1}},
+       {{4, 8, 16}, {8, 1, 1}},
+       {{4, 8, 16}, {8, 1, 1}},
+       false},
+      {"sorted_before_merging",
+       {{8, 1, 1}, {1, 3, 3}, {4, 8, 8}},
+       {{4, 8, 8}, {8, 1, 1}},
+       {{32, 1, 1}},
+       false},
+      {"chain_of_three",
+       {{2, 32, 32}, {4, 8, 8}, {8, 1, 1}},
+       {{2, 32, 32}, {4, 8, 8}, {8, 1, 1}},
+       {{64, 1, 1}},
+       false},
+      {"chain_broken_at_top",
+       {{2, 100, 100}, {4, 8, 8}, {8, 1, 1}},
+       {{2, 100, 100}, {4, 8, 8}, {8, 1, 1}},
+       {{2, 100, 100}, {32, 1, 1}},
+       false},
+      {"chain_broken_at_bottom",
+       {{2, 64, 64}, {4, 16, 16}, {8, 1, 1}},
+       {{2, 64, 64}, {4, 16, 16}, {8, 1, 1}},
+       {{8, 16, 16}, {8, 1, 1}},
+       false},
+      {"negative_strides_sort_by_value",
+       {{3, -4, -4}, {4, -1, -1}},
+       {{4, -1, -1}, {3, -4, -4}},
+       {{4, -1, -1}, {3, -4, -4}},
+       false},
+      {"equal_strides_by_length",
+       {{3, 1, 1}, {2, 1, 1}},
+       {{2, 1, 1}, {3, 1, 1}},
+       {{2, 1, 1}, {3, 1, 1}},
+       false},
   };
   for (const form_case &c : cases) {
     tensor *t = make(c.in);

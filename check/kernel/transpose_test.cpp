@@ -22,7 +22,9 @@ std::vector<real> transposed(const std::vector<real> &a, int n, int m, int N) {
   std::vector<real> t(a.size());
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < m; ++c)
-      for (int k = 0; k < N; ++k) t[(static_cast<std::size_t>(c) * n + r) * N + k] = a[(static_cast<std::size_t>(r) * m + c) * N + k];
+      for (int k = 0; k < N; ++k)
+        t[(static_cast<std::size_t>(c) * n + r) * N + k] =
+            a[(static_cast<std::size_t>(r) * m + c) * N + k];
   return t;
 }
 
@@ -162,12 +164,11 @@ TEST(TransposeChoice, SlowMeansSmallDivisorAndLargeMatrix) {
     int an, bn, N, slow;
   };
   const Case cases[] = {
-      {1000, 999, 2, 1}, {64, 32, 2, 0}, {200, 100, 2, 0},
-      {257, 255, 1, 0},  // 65535 reals
-      {257, 256, 1, 1},  // 65792
-      {7, 7 * 4681, 2, 0}, {7, 7 * 4682, 2, 1},  // d = 7: 65534 and 65548
-      {16, 8 * 9000, 2, 0},                        // d = 8 is never slow
-      {50000, 49999, 2, 1},                        // beyond int
+      {1000, 999, 2, 1},    {64, 32, 2, 0},      {200, 100, 2, 0}, {257, 255, 1, 0},  // 65535 reals
+      {257, 256, 1, 1},                                                               // 65792
+      {7, 7 * 4681, 2, 0},  {7, 7 * 4682, 2, 1},  // d = 7: 65534 and 65548
+      {16, 8 * 9000, 2, 0},                       // d = 8 is never slow
+      {50000, 49999, 2, 1},                       // beyond int
   };
   for (const Case &c : cases) {
     const tensor_dim a{c.an, 1, c.bn}, b{c.bn, c.an, 1};

@@ -92,7 +92,8 @@ TEST(Trig, HugeMultiplesReduceQuickly) {
 }
 
 TEST(Trig, ZeroSizeIsAnAssertion) {
-  EXPECT_EXIT(cos2pi(1, 0), ::testing::ExitedWithCode(1), "vrek: kernel/trig:[0-9]+: assertion failed: n > 0");
+  EXPECT_EXIT(cos2pi(1, 0), ::testing::ExitedWithCode(1),
+              "vrek: kernel/trig:[0-9]+: assertion failed: n > 0");
 }
 
 // ------------------------------------------------------------ twiddle tables
@@ -114,7 +115,10 @@ const twiddle_step kRdft2[] = {{twop_all_powers, 0, 2}, {twop_next, 1, 0}};
 const twiddle_step kReodft010[] = {{twop_cos, 0, 1}, {twop_sin, 0, 1}, {twop_next, 1, 0}};
 const twiddle_step kReodft11[] = {{twop_cos, 1, 1}, {twop_sin, 1, 1}, {twop_next, 2, 0}};
 const twiddle_step kT1[] = {{twop_all_powers, 0, 4}, {twop_next, 1, 0}};
-const twiddle_step kMixed[] = {{twop_cos, 0, 3}, {twop_zero, 0, 0}, {twop_all_powers, 1, 0}, {twop_sin, 2, -1},
+const twiddle_step kMixed[] = {{twop_cos, 0, 3},
+                               {twop_zero, 0, 0},
+                               {twop_all_powers, 1, 0},
+                               {twop_sin, 2, -1},
                                {twop_next, 1, 0}};
 
 long double cs(long double k, long double n, int idx) {
@@ -132,9 +136,11 @@ std::vector<ProgramCase> program_cases() {
        }},
       {"rdft2_20", kRdft2, 20, 2, 5, 5, 2, [](int c, int idx) { return cs(c, 20, idx); }},
       {"reodft010_10", kReodft010, 40, 1, 6, 6, 2, [](int c, int idx) { return cs(c, 40, idx); }},
-      {"reodft11_8", kReodft11, 64, 1, 8, 4, 2, [](int c, int idx) { return cs(2 * c + 1, 64, idx); }},
+      {"reodft11_8", kReodft11, 64, 1, 8, 4, 2,
+       [](int c, int idx) { return cs(2 * c + 1, 64, idx); }},
       // m not a multiple of the column step: the last column is still written.
-      {"reodft11_odd_m", kReodft11, 64, 1, 3, 2, 2, [](int c, int idx) { return cs(2 * c + 1, 64, idx); }},
+      {"reodft11_odd_m", kReodft11, 64, 1, 3, 2, 2,
+       [](int c, int idx) { return cs(2 * c + 1, 64, idx); }},
       {"t1_4x6", kT1, 24, 4, 6, 6, 6,
        [](int c, int idx) { return cs(static_cast<long double>(idx / 2 + 1) * c, 24, idx); }},
       // cos(3 j), 0, powers k (j + 1) for k = 1, 2, sin(-(j + 2)).

@@ -15,7 +15,8 @@ using namespace stubs;
 
 namespace {
 
-const std::string header = std::string("(vrek-3.0.1 ") + (sizeof(real) == 4 ? "vrekf" : "vrek") + "_wisdom";
+const std::string header =
+    std::string("(vrek-3.0.1 ") + (sizeof(real) == 4 ? "vrekf" : "vrek") + "_wisdom";
 const std::string other_header =
     std::string("(vrek-3.0.1 ") + (sizeof(real) == 4 ? "vrek" : "vrekf") + "_wisdom";
 
@@ -93,8 +94,8 @@ TEST_F(Wisdom, EmptyMemoIsHeaderAndClosing) {
 
 TEST_F(Wisdom, WritesKeptEntriesWithAPlanOnly) {
   planner_insert(plnr, sig_of(0x0123abcd, 0x00000005, 0xfedcba98, 0), ESTIMATE | KEEP, 1);
-  planner_insert(plnr, sig_of(7, 7, 7, 7), ESTIMATE, 0);            // not kept
-  planner_insert(plnr, sig_of(8, 8, 8, 8), ESTIMATE | KEEP, -1);    // no plan
+  planner_insert(plnr, sig_of(7, 7, 7, 7), ESTIMATE, 0);          // not kept
+  planner_insert(plnr, sig_of(8, 8, 8, 8), ESTIMATE | KEEP, -1);  // no plan
   EXPECT_EQ(exported(plnr), header +
                                 "\n  (stub_a_register 1 #xd000 #x0123abcd #x00000005 #xfedcba98 "
                                 "#x00000000)\n  )\n");
@@ -138,7 +139,8 @@ TEST_F(Wisdom, ReadsBackWhatItWrites) {
 TEST_F(Wisdom, LooserLayoutsReadTheSame) {
   const std::string loose[] = {
       header + "\n  (stub_b_register 0 #xd000 #x0000000a #x0000000b #x0000000c #x0000000d)\n  )\n",
-      "  \r\n" + header + "\r\n(stub_b_register\n\t0   #xD000 #xA #xB\n #xc #x0000000D)   ) trailing",
+      "  \r\n" + header +
+          "\r\n(stub_b_register\n\t0   #xD000 #xA #xB\n #xc #x0000000D)   ) trailing",
       header + "(stub_b_register 0 #x+d000 #x0a #x00b #xC #xd))",
   };
   for (const std::string &text : loose) {
@@ -154,7 +156,8 @@ TEST_F(Wisdom, LooserLayoutsReadTheSame) {
 }
 
 TEST_F(Wisdom, FailedImportLeavesTheMemoAsItWas) {
-  const std::string good = "  (stub_a_register 1 #xd000 #x00000001 #x00000002 #x00000003 #x00000004)\n";
+  const std::string good =
+      "  (stub_a_register 1 #xd000 #x00000001 #x00000002 #x00000003 #x00000004)\n";
   // Enough good records before the bad one to grow the table.
   std::string many;
   for (int i = 0; i < 12; ++i)
@@ -165,12 +168,17 @@ TEST_F(Wisdom, FailedImportLeavesTheMemoAsItWas) {
   } const cases[] = {
       {"other precision", other_header + "\n" + good + "  )\n"},
       {"first word", "(vrekf-3.0.1 " + header.substr(12) + "\n  )\n"},
-      {"unknown name", header + "\n" + good + "  (stub_c_register 0 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
-      {"id beyond the function's", header + "\n" + good + "  (stub_b_register 1 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
-      {"malformed record", header + "\n" + good + "  (stub_a_register 0 #xd000 #x1 #x2 #x3)\n  )\n"},
-      {"missing word marker", header + "\n" + good + "  (stub_a_register 0 d000 #x1 #x2 #x3 #x4)\n  )\n"},
+      {"unknown name",
+       header + "\n" + good + "  (stub_c_register 0 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
+      {"id beyond the function's",
+       header + "\n" + good + "  (stub_b_register 1 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
+      {"malformed record",
+       header + "\n" + good + "  (stub_a_register 0 #xd000 #x1 #x2 #x3)\n  )\n"},
+      {"missing word marker",
+       header + "\n" + good + "  (stub_a_register 0 d000 #x1 #x2 #x3 #x4)\n  )\n"},
       {"ends before the closing", header + "\n" + good},
-      {"grown, then a bad record", header + "\n" + many + "  (stub_z_register 0 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
+      {"grown, then a bad record",
+       header + "\n" + many + "  (stub_z_register 0 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
       {"long name", header + "\n  (" + std::string(100, 's') + " 0 #xd000 #x1 #x2 #x3 #x4)\n  )\n"},
   };
   fill(plnr);

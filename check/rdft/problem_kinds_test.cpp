@@ -98,7 +98,8 @@ TEST(DftProblem, CanonicalForm) {
   };
   for (const dft_case &c : cases) {
     tensor *sz = make(c.sz), *vecsz = make(c.vecsz);
-    problem *p = dft_problem_create(sz, vecsz, addr(IN), addr(IN + R), addr(OUT), addr(OUT + R)).release();
+    problem *p =
+        dft_problem_create(sz, vecsz, addr(IN), addr(IN + R), addr(OUT), addr(OUT + R)).release();
     // The caller's tensors are untouched.
     EXPECT_EQ(dims_of(sz), c.sz) << c.name;
     EXPECT_TRUE(problem_is_dft(p) && !problem_is_rdft(p) && !problem_is_rdft2(p));
@@ -115,10 +116,10 @@ TEST(DftProblem, CanonicalForm) {
 
 TEST(DftProblem, PointersToOneArrayShareTheirMarks) {
   // In place: ri and ro joined, ii and io joined; out of place untouched.
-  problem *p =
-      dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)), tensor_ptr(tensor_create_0d()),
-                                   addr(IN | 1), addr((IN + R) | 2), addr(IN | 2), addr(IN + R))
-          .release();
+  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
+                                            tensor_ptr(tensor_create_0d()), addr(IN | 1),
+                                            addr((IN + R) | 2), addr(IN | 2), addr(IN + R))
+                   .release();
   const dft_problem *d = as_dft(p);
   EXPECT_EQ(bits(d->ri), IN | 3);
   EXPECT_EQ(bits(d->ro), IN | 3);
@@ -126,8 +127,9 @@ TEST(DftProblem, PointersToOneArrayShareTheirMarks) {
   EXPECT_EQ(bits(d->io), (IN + R) | 2);
   problem_destroy(p);
 
-  p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)), tensor_ptr(tensor_create_0d()),
-                                   addr(IN | 1), addr(IN + R), addr(OUT | 2), addr(OUT + R))
+  p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
+                                   tensor_ptr(tensor_create_0d()), addr(IN | 1), addr(IN + R),
+                                   addr(OUT | 2), addr(OUT + R))
           .release();
   EXPECT_EQ(bits(as_dft(p)->ri), IN | 1);
   EXPECT_EQ(bits(as_dft(p)->ro), OUT | 2);
@@ -160,26 +162,41 @@ void check_rdft(const rdft_case &c) {
 TEST(RdftProblem, CanonicalForm) {
   const std::vector<rdft_case> cases = {
       {"length1_r2hc_dropped", {{1, 8, 8}, {8, 1, 1}}, {R2HC, R2HC}, {{8, 1, 1}}, {R2HC}},
-      {"length1_redft10_kept", {{1, 8, 8}, {8, 1, 1}}, {REDFT10, R2HC},
-       {{1, 8, 8}, {8, 1, 1}}, {REDFT10, R2HC}},
-      {"kinds_move_with_dimensions", {{8, 1, 1}, {4, 8, 8}}, {REDFT01, RODFT11},
-       {{4, 8, 8}, {8, 1, 1}}, {RODFT11, REDFT01}},
+      {"length1_redft10_kept",
+       {{1, 8, 8}, {8, 1, 1}},
+       {REDFT10, R2HC},
+       {{1, 8, 8}, {8, 1, 1}},
+       {REDFT10, R2HC}},
+      {"kinds_move_with_dimensions",
+       {{8, 1, 1}, {4, 8, 8}},
+       {REDFT01, RODFT11},
+       {{4, 8, 8}, {8, 1, 1}},
+       {RODFT11, REDFT01}},
       {"sz_not_merged", {{4, 8, 8}, {8, 1, 1}}, {R2HC, R2HC}, {{4, 8, 8}, {8, 1, 1}}, {R2HC, R2HC}},
       // Equal dimensions with different kinds: the exchange procedure on
       // [B1, B2, A] gives [A, B2, B1], which no stable sort would.
-      {"equal_dimensions_exchange_order", {{4, 1, 1}, {4, 1, 1}, {4, 8, 8}},
-       {REDFT10, RODFT10, DHT}, {{4, 8, 8}, {4, 1, 1}, {4, 1, 1}}, {DHT, RODFT10, REDFT10}},
-      {"length2_hc2r_dht_redft00_are_r2hc", {{2, 100, 100}, {2, 10, 10}, {2, 1, 1}},
-       {HC2R, DHT, REDFT00}, {{2, 100, 100}, {2, 10, 10}, {2, 1, 1}}, {R2HC, R2HC, R2HC}},
-      {"other_length2_kinds_stay", {{2, 10, 10}, {2, 1, 1}}, {HC2R01, REDFT10},
-       {{2, 10, 10}, {2, 1, 1}}, {HC2R01, REDFT10}},
+      {"equal_dimensions_exchange_order",
+       {{4, 1, 1}, {4, 1, 1}, {4, 8, 8}},
+       {REDFT10, RODFT10, DHT},
+       {{4, 8, 8}, {4, 1, 1}, {4, 1, 1}},
+       {DHT, RODFT10, REDFT10}},
+      {"length2_hc2r_dht_redft00_are_r2hc",
+       {{2, 100, 100}, {2, 10, 10}, {2, 1, 1}},
+       {HC2R, DHT, REDFT00},
+       {{2, 100, 100}, {2, 10, 10}, {2, 1, 1}},
+       {R2HC, R2HC, R2HC}},
+      {"other_length2_kinds_stay",
+       {{2, 10, 10}, {2, 1, 1}},
+       {HC2R01, REDFT10},
+       {{2, 10, 10}, {2, 1, 1}},
+       {HC2R01, REDFT10}},
       {"hc2r_at_length4_stays", {{4, 1, 1}}, {HC2R}, {{4, 1, 1}}, {HC2R}},
   };
   for (const rdft_case &c : cases) check_rdft(c);
 }
 
 TEST(RdftProblem, LengthOneKeepsExactlyTheKindsThatAreNoIdentity) {
-  const std::vector<rdft_kind> kept = {R2HC11, HC2R11, REDFT00, REDFT10,
+  const std::vector<rdft_kind> kept = {R2HC11,  HC2R11,  REDFT00, REDFT10,
                                        REDFT11, RODFT00, RODFT10, RODFT11};
   for (int k = R2HC; k <= RODFT11; ++k) {
     rdft_kind kind = static_cast<rdft_kind>(k);
@@ -221,7 +238,8 @@ TEST(Rdft2Problem, CanonicalFormKeepsTheHalfcomplexDimensionLast) {
   };
   for (const rdft2_case &c : cases) {
     tensor *sz = make(c.sz), *vecsz = tensor_create_0d();
-    problem *p = rdft2_problem_create(sz, vecsz, addr(IN), addr(OUT), addr(OUT + R), R2HC).release();
+    problem *p =
+        rdft2_problem_create(sz, vecsz, addr(IN), addr(OUT), addr(OUT + R), R2HC).release();
     EXPECT_TRUE(problem_is_rdft2(p) && !problem_is_dft(p) && !problem_is_rdft(p));
     EXPECT_EQ(dims_of(as_rdft2(p)->sz), c.want) << c.name;
     EXPECT_EQ(as_rdft2(p)->sz->rnk, static_cast<int>(c.want.size())) << c.name;
@@ -231,17 +249,18 @@ TEST(Rdft2Problem, CanonicalFormKeepsTheHalfcomplexDimensionLast) {
 }
 
 TEST(Rdft2Problem, RealArrayJoinedWithEitherComplexPart) {
-  problem *p =
-      rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                     addr(IN | 1), addr(IN | 2), addr(OUT), R2HC)
-          .release();
+  problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
+                                              tensor_ptr(tensor_create_0d()), addr(IN | 1),
+                                              addr(IN | 2), addr(OUT), R2HC)
+                   .release();
   EXPECT_EQ(bits(as_rdft2(p)->r), IN | 3);
   EXPECT_EQ(bits(as_rdft2(p)->rio), IN | 3);
   EXPECT_EQ(bits(as_rdft2(p)->iio), OUT);
   problem_destroy(p);
 
-  p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                     addr(IN | 1), addr(OUT), addr(IN | 2), HC2R)
+  p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
+                                     tensor_ptr(tensor_create_0d()), addr(IN | 1), addr(OUT),
+                                     addr(IN | 2), HC2R)
           .release();
   EXPECT_EQ(bits(as_rdft2(p)->r), IN | 3);
   EXPECT_EQ(bits(as_rdft2(p)->iio), IN | 3);
@@ -261,72 +280,76 @@ TEST(ProblemHash, ExactByteStreams) {
   const rdft_kind hc2r = HC2R, r2hc = R2HC;
   std::vector<hash_case> cases;
 
-  cases.push_back(
-      {"dft_in_place_8",
-       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)), tensor_ptr(tensor_create_0d()),
-                                    addr(IN), addr(IN + R), addr(IN), addr(IN + R))
-           .release(),
-       stream().s("dft").i(1).i(1).i(1).i(0).i(A1).i(0).i(A1).t({{8, 2, 2}}).t({})});
+  cases.push_back({"dft_in_place_8",
+                   dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
+                                                tensor_ptr(tensor_create_0d()), addr(IN),
+                                                addr(IN + R), addr(IN), addr(IN + R))
+                       .release(),
+                   stream().s("dft").i(1).i(1).i(1).i(0).i(A1).i(0).i(A1).t({{8, 2, 2}}).t({})});
   // sz and vecsz of length 1 hash like a single element.
   cases.push_back({"dft_single_element",
                    dft_problem_create_consuming(tensor_ptr(tensor_create_1d(1, 2, 2)),
-                                                tensor_ptr(tensor_create_1d(1, 2, 2)), addr(IN), addr(IN + R),
-                                                addr(OUT), addr(OUT + R))
+                                                tensor_ptr(tensor_create_1d(1, 2, 2)), addr(IN),
+                                                addr(IN + R), addr(OUT), addr(OUT + R))
                        .release(),
                    stream().s("dft").i(0).i(1).i(1).i(0).i(A1).i(0).i(A1).t({}).t({})});
   // The infinite rank feeds one int and no dimension.
-  cases.push_back({"dft_empty_loop",
-                   dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
-                                                tensor_ptr(tensor_create_1d(0, 8, 8)), addr(IN), addr(IN + R),
-                                                addr(OUT), addr(OUT + R))
-                       .release(),
-                   stream().s("dft").i(0).i(1).i(1).i(0).i(A1).i(0).i(A1).t({{4, 1, 1}}).i(RNK_MINFTY)});
+  cases.push_back(
+      {"dft_empty_loop",
+       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
+                                    tensor_ptr(tensor_create_1d(0, 8, 8)), addr(IN), addr(IN + R),
+                                    addr(OUT), addr(OUT + R))
+           .release(),
+       stream().s("dft").i(0).i(1).i(1).i(0).i(A1).i(0).i(A1).t({{4, 1, 1}}).i(RNK_MINFTY)});
   // Pointer differences beyond 32 bits keep their low 32 bits.
   const std::uintptr_t far = IN + (std::uintptr_t{1} << 32) * R + 5 * R;
-  cases.push_back(
-      {"dft_split_arrays_far_apart",
-       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                    addr(IN), addr(far), addr(IN), addr(far))
-           .release(),
-       stream()
-           .s("dft")
-           .i(1)
-           .i(5)
-           .i(5)
-           .i(0)
-           .i(address_alignment(addr(far)))
-           .i(0)
-           .i(address_alignment(addr(far)))
-           .t({{4, 1, 1}})
-           .t({})});
-  cases.push_back({"rdft_rank2_kinds_in_dimension_order",
-                   rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 1, 1, 6, 4, 4)),
-                                                 tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT), kinds2)
+  cases.push_back({"dft_split_arrays_far_apart",
+                   dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
+                                                tensor_ptr(tensor_create_0d()), addr(IN), addr(far),
+                                                addr(IN), addr(far))
                        .release(),
-                   stream().s("rdft").i(0).i(HC2R).i(REDFT10).i(0).i(0).t({{6, 4, 4}, {4, 1, 1}}).t({})});
+                   stream()
+                       .s("dft")
+                       .i(1)
+                       .i(5)
+                       .i(5)
+                       .i(0)
+                       .i(address_alignment(addr(far)))
+                       .i(0)
+                       .i(address_alignment(addr(far)))
+                       .t({{4, 1, 1}})
+                       .t({})});
+  cases.push_back(
+      {"rdft_rank2_kinds_in_dimension_order",
+       rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 1, 1, 6, 4, 4)),
+                                     tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT), kinds2)
+           .release(),
+       stream().s("rdft").i(0).i(HC2R).i(REDFT10).i(0).i(0).t({{6, 4, 4}, {4, 1, 1}}).t({})});
   // A rank-0 sz feeds no kind at all.
-  cases.push_back(
-      {"rdft_rank0",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()), tensor_ptr(tensor_create_1d(3, 1, 1)),
-                                       addr(IN), addr(IN), hc2r)
-           .release(),
-       stream().s("rdft").i(1).i(0).i(0).t({}).t({{3, 1, 1}})});
-  cases.push_back(
-      {"rdft_length2_hc2r_as_r2hc",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                       addr(IN), addr(OUT + R), hc2r)
-           .release(),
-       stream().s("rdft").i(0).i(R2HC).i(0).i(A1).t({{2, 1, 1}}).t({})});
+  cases.push_back({"rdft_rank0",
+                   rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()),
+                                                   tensor_ptr(tensor_create_1d(3, 1, 1)), addr(IN),
+                                                   addr(IN), hc2r)
+                       .release(),
+                   stream().s("rdft").i(1).i(0).i(0).t({}).t({{3, 1, 1}})});
+  cases.push_back({"rdft_length2_hc2r_as_r2hc",
+                   rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)),
+                                                   tensor_ptr(tensor_create_0d()), addr(IN),
+                                                   addr(OUT + R), hc2r)
+                       .release(),
+                   stream().s("rdft").i(0).i(R2HC).i(0).i(A1).t({{2, 1, 1}}).t({})});
   cases.push_back(
       {"rdft2_r2hc",
-       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 2)), tensor_ptr(tensor_create_0d()),
-                                      addr(IN), addr(OUT), addr(OUT + R), r2hc)
+       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 2)),
+                                      tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT),
+                                      addr(OUT + R), r2hc)
            .release(),
        stream().s("rdft2").i(0).i(0).i(1).i(0).i(0).i(A1).i(R2HC).t({{8, 1, 2}}).t({})});
   cases.push_back(
       {"rdft2_hc2r_in_place",
-       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 1)), tensor_ptr(tensor_create_0d()),
-                                      addr(IN), addr(IN), addr(IN + R), hc2r)
+       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 1)),
+                                      tensor_ptr(tensor_create_0d()), addr(IN), addr(IN),
+                                      addr(IN + R), hc2r)
            .release(),
        stream().s("rdft2").i(1).i(0).i(1).i(0).i(0).i(A1).i(HC2R).t({{8, 2, 1}}).t({})});
 
@@ -359,10 +382,10 @@ TEST(ProblemHash, SignaturesOfSize8ComplexProblems) {
   planner *plnr = planner_create();
   for (const sig_case &c : cases) {
     const std::uintptr_t out = c.in_place ? IN : OUT;
-    problem *p =
-        dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)), tensor_ptr(tensor_create_0d()),
-                                     addr(IN), addr(IN + R), addr(out), addr(out + R))
-            .release();
+    problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
+                                              tensor_ptr(tensor_create_0d()), addr(IN),
+                                              addr(IN + R), addr(out), addr(out + R))
+                     .release();
     problem_signature sig = planner_signature(plnr, p);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(sig.s[k], c.words[k]) << c.in_place << " word " << k;
     problem_destroy(p);
@@ -399,8 +422,9 @@ TEST(ProblemPrint, Formats) {
   };
   std::vector<print_case> cases = {
       {"dft_in_place",
-       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)), tensor_ptr(tensor_create_0d()),
-                                    addr(IN), addr(IN + R), addr(IN), addr(IN + R))
+       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
+                                    tensor_ptr(tensor_create_0d()), addr(IN), addr(IN + R),
+                                    addr(IN), addr(IN + R))
            .release(),
        0, "(dft 1 0 0 1 1 ((8 2 2)) ())"},
       {"dft_backward_out_of_place",
@@ -408,21 +432,22 @@ TEST(ProblemPrint, Formats) {
                                     tensor_ptr(tensor_create_1d(0, 1, 1)), addr(IN + R), addr(IN),
                                     addr(OUT + R), addr(OUT))
            .release(),
-       0, "(dft 0 " + std::to_string(A1) + " " + std::to_string(A1) + " -1 -1 ((8 2 2)) rank-minfty)"},
+       0,
+       "(dft 0 " + std::to_string(A1) + " " + std::to_string(A1) + " -1 -1 ((8 2 2)) rank-minfty)"},
       {"rdft_length2_hc2r",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                       addr(IN), addr(IN), hc2r)
+       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)),
+                                       tensor_ptr(tensor_create_0d()), addr(IN), addr(IN), hc2r)
            .release(),
        0, "(rdft 0 0 ((2 1 1)) () 0)"},
       {"rdft_rank0_prints_no_kind",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()), tensor_ptr(tensor_create_0d()),
-                                       addr(IN), addr(OUT), redft10)
+       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()),
+                                       tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT), redft10)
            .release(),
        0, "(rdft 0 " + std::to_string((OUT - IN) / R) + " () ())"},
       // Three calls, each starting at the indentation.
       {"rdft_indented",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                       addr(IN), addr(IN), hc2r)
+       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)),
+                                       tensor_ptr(tensor_create_0d()), addr(IN), addr(IN), hc2r)
            .release(),
        2, "  (rdft 0 0   (  (2 1 1)  )   (  )   0  )"},
       {"rdft2",
@@ -452,8 +477,10 @@ struct guarded {
   std::vector<int> zeroed() const {
     std::vector<int> z;
     for (int i = 0; i < size; ++i) {
-      if (v[i] == 0) z.push_back(i - size / 2);
-      else EXPECT_EQ(v[i], real(7)) << "offset " << i - size / 2;
+      if (v[i] == 0)
+        z.push_back(i - size / 2);
+      else
+        EXPECT_EQ(v[i], real(7)) << "offset " << i - size / 2;
     }
     return z;
   }
@@ -483,7 +510,9 @@ TEST(ProblemZero, DftClearsExactlyTheInput) {
   };
   const std::vector<zero_case> cases = {
       {"negative_strides", {{3, -4, 1}}, {{2, 9, 3}}, offsets({{3, -4, 0}, {2, 9, 0}})},
-      {"rank2_loop_rank2", {{2, 1, 1}, {3, -10, 2}}, {{2, 40, 1}, {2, -7, 1}},
+      {"rank2_loop_rank2",
+       {{2, 1, 1}, {3, -10, 2}},
+       {{2, 40, 1}, {2, -7, 1}},
        offsets({{2, 40, 0}, {2, -7, 0}, {2, 1, 0}, {3, -10, 0}})},
       {"rank0", {}, {}, {0}},
       {"empty_loop", {{4, 1, 1}}, {{0, 5, 5}}, {}},
@@ -491,9 +520,10 @@ TEST(ProblemZero, DftClearsExactlyTheInput) {
   for (const zero_case &c : cases) {
     guarded ri, ii, ro, io;
     // Marked pointers: zero clears the marks before writing.
-    problem *p = dft_problem_create_consuming(tensor_ptr(make(c.sz)), tensor_ptr(make(c.vecsz)),
-                                              marked(ri.at(0)), marked(ii.at(0)), ro.at(0), io.at(0))
-                     .release();
+    problem *p =
+        dft_problem_create_consuming(tensor_ptr(make(c.sz)), tensor_ptr(make(c.vecsz)),
+                                     marked(ri.at(0)), marked(ii.at(0)), ro.at(0), io.at(0))
+            .release();
     p->zero();
     EXPECT_EQ(ri.zeroed(), c.want) << c.name;
     EXPECT_EQ(ii.zeroed(), c.want) << c.name;
@@ -507,8 +537,8 @@ TEST(ProblemZero, RdftClearsTheInputArray) {
   guarded in, out;
   const rdft_kind kinds[2] = {R2HC, REDFT10};
   problem *p = rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 3, 1, 1, 50, 50)),
-                                             tensor_ptr(tensor_create_1d(2, -20, 0)), marked(in.at(0)),
-                                             out.at(0), kinds)
+                                             tensor_ptr(tensor_create_1d(2, -20, 0)),
+                                             marked(in.at(0)), out.at(0), kinds)
                    .release();
   p->zero();
   EXPECT_EQ(in.zeroed(), offsets({{2, -20, 0}, {4, 3, 0}}));
@@ -520,10 +550,10 @@ TEST(ProblemZero, Rdft2ClearsTheRealOrTheHalfComplexSide) {
   // r2hc: n reals of the real array.
   {
     guarded r, c;
-    problem *p =
-        rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(5, -1, 2)), tensor_ptr(tensor_create_0d()),
-                                       r.at(0), c.at(0), c.at(1), R2HC)
-            .release();
+    problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(5, -1, 2)),
+                                                tensor_ptr(tensor_create_0d()), r.at(0), c.at(0),
+                                                c.at(1), R2HC)
+                     .release();
     p->zero();
     EXPECT_EQ(r.zeroed(), offsets({{5, -1, 0}}));
     EXPECT_TRUE(c.zeroed().empty());
@@ -533,10 +563,10 @@ TEST(ProblemZero, Rdft2ClearsTheRealOrTheHalfComplexSide) {
   // values at the start of c, 24 reals; nothing after them is touched.
   {
     guarded r, c;
-    problem *p =
-        rdft2_problem_create_consuming(tensor_ptr(tensor_create_2d(3, 8, 6, 6, 2, 1)),
-                                       tensor_ptr(tensor_create_0d()), r.at(0), c.at(0), c.at(1), HC2R)
-            .release();
+    problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_2d(3, 8, 6, 6, 2, 1)),
+                                                tensor_ptr(tensor_create_0d()), r.at(0), c.at(0),
+                                                c.at(1), HC2R)
+                     .release();
     p->zero();
     std::vector<int> want(24);
     for (int i = 0; i < 24; ++i) want[static_cast<std::size_t>(i)] = i;
@@ -577,10 +607,10 @@ TEST(Rdft2Strides, StridesAndMaxIndex) {
     int want;
   };
   const std::vector<max_case> cases = {
-      {{{8, 1, 1}}, R2HC, 7},                    // max(7, 4)
-      {{{8, 1, 2}}, R2HC, 8},                    // max(7, 8)
-      {{{8, 2, 1}}, HC2R, 8},                    // complex side is the input
-      {{{4, 10, -20}, {8, 1, 2}}, R2HC, 68},     // 3 * 20 + max(7, 8)
+      {{{8, 1, 1}}, R2HC, 7},                 // max(7, 4)
+      {{{8, 1, 2}}, R2HC, 8},                 // max(7, 8)
+      {{{8, 2, 1}}, HC2R, 8},                 // complex side is the input
+      {{{4, 10, -20}, {8, 1, 2}}, R2HC, 68},  // 3 * 20 + max(7, 8)
       {{}, R2HC, 0},
   };
   for (const max_case &c : cases) {
@@ -612,8 +642,8 @@ TEST(Rdft2Strides, InplaceStrides) {
       {"rank0_transform_strides_differ", {}, {{3, 2, 1}}, 0, 0},
   };
   for (const inplace_case &c : cases) {
-    problem *p = rdft2_problem_create_consuming(tensor_ptr(make(c.sz)), tensor_ptr(make(c.vecsz)), addr(IN),
-                                                addr(IN), addr(IN + R), R2HC)
+    problem *p = rdft2_problem_create_consuming(tensor_ptr(make(c.sz)), tensor_ptr(make(c.vecsz)),
+                                                addr(IN), addr(IN), addr(IN + R), R2HC)
                      .release();
     EXPECT_EQ(rdft2_inplace_strides(as_rdft2(p), c.vdim), c.want) << c.name;
     problem_destroy(p);
@@ -655,10 +685,10 @@ TEST(KindPlans, SolveClearsTheMarksAndCallsApply) {
   const std::uintptr_t a = IN, b = IN + 3 * R, c = OUT, d = OUT + 5 * R;
   const std::vector<real *> four = {addr(a), addr(b), addr(c), addr(d)};
 
-  problem *p =
-      dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                   addr(a | 1), addr(b | 2), addr(c | 3), addr(d))
-          .release();
+  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
+                                            tensor_ptr(tensor_create_0d()), addr(a | 1),
+                                            addr(b | 2), addr(c | 3), addr(d))
+                   .release();
   recording_dft_plan dp;
   plan *as_plan = &dp;
   as_plan->solve(p);
@@ -666,8 +696,8 @@ TEST(KindPlans, SolveClearsTheMarksAndCallsApply) {
   problem_destroy(p);
 
   const rdft_kind k = R2HC;
-  p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                      addr(a | 3), addr(c | 1), k)
+  p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
+                                      tensor_ptr(tensor_create_0d()), addr(a | 3), addr(c | 1), k)
           .release();
   recording_rdft_plan rp;
   as_plan = &rp;
@@ -675,8 +705,9 @@ TEST(KindPlans, SolveClearsTheMarksAndCallsApply) {
   EXPECT_EQ(rp.got, std::vector<real *>({addr(a), addr(c)}));
   problem_destroy(p);
 
-  p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)), tensor_ptr(tensor_create_0d()),
-                                     addr(a | 2), addr(c | 1), addr(d | 3), HC2R)
+  p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
+                                     tensor_ptr(tensor_create_0d()), addr(a | 2), addr(c | 1),
+                                     addr(d | 3), HC2R)
           .release();
   recording_rdft2_plan r2p;
   as_plan = &r2p;

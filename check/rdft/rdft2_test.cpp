@@ -101,7 +101,8 @@ TEST_F(Rdft2, StructuralPlansComputeTheTransform) {
       {RANK_GEQ2, 0, c2r("rb8x6", {8, 6}), DESTROY_INPUT, "(rdft2-rank>=2/0\n"},
       {RANK_GEQ2, 0, r2c("ri16x16", {16, 16}, true), 0, "(rdft2-rank>=2/0\n"},
       {RANK_GEQ2, 0, c2r("rib16x10", {16, 10}, true), 0, "(rdft2-rank>=2/0\n"},
-      {RANK_GEQ2, 2, c2r("rb6x5x4*2", {6, 5, 4}, false, false, 2), DESTROY_INPUT, "(rdft2-rank>=2/-2\n"},
+      {RANK_GEQ2, 2, c2r("rb6x5x4*2", {6, 5, 4}, false, false, 2), DESTROY_INPUT,
+       "(rdft2-rank>=2/-2\n"},
       {RANK_GEQ2, 1, r2c("r2x3x4x7", {2, 3, 4, 7}), 0, "(rdft2-rank>=2/1\n"},
   };
   for (auto &c : cases) {
@@ -120,15 +121,16 @@ TEST_F(Rdft2, Radix2PlansComputeTheTransform) {
       for (bool in_place : {false, true})
         for (int id : {R2HC2_DFT, R2HC2_RDFT, HC2R2_DFT, HC2R2_RDFT}) {
           const bool fw = id < HC2R2_DFT;
-          const std::string name = std::string(fw ? "r" : "rb") + (in_place ? "i" : "") + std::to_string(n) +
-                                   (howmany ? "*3" : "");
-          instance inst(fw ? r2c(name, {n}, in_place, false, howmany) : c2r(name, {n}, in_place, false, howmany));
+          const std::string name = std::string(fw ? "r" : "rb") + (in_place ? "i" : "") +
+                                   std::to_string(n) + (howmany ? "*3" : "");
+          instance inst(fw ? r2c(name, {n}, in_place, false, howmany)
+                           : c2r(name, {n}, in_place, false, howmany));
           const unsigned bflags = fw ? 0 : DESTROY_INPUT;
           plan *pln = make(RADIX2, id, inst, 0, bflags);
           ASSERT_NE(pln, nullptr) << name << " variant " << id;
           static const char *const names[] = {"r2hc2-dft", "r2hc2-rdft", "hc2r2-dft", "hc2r2-rdft"};
-          const std::string head =
-              std::string("(") + names[id] + "-" + std::to_string(n) + (howmany ? "-x3" : "") + "\n";
+          const std::string head = std::string("(") + names[id] + "-" + std::to_string(n) +
+                                   (howmany ? "-x3" : "") + "\n";
           EXPECT_EQ(printed(pln).rfind(head, 0), 0u) << printed(pln);
           check_run(pln, inst, !fw);
           plan_destroy(pln);
@@ -160,24 +162,27 @@ TEST_F(Rdft2, Refusals) {
   } cases[] = {
       {"one loop: only the first sibling", VRANK_GEQ1, 1, r2c("", {8}, false, false, 3), 0, 0},
       {"first dimension only", VRANK_GEQ1, 1,
-       rdft2_layout("", standard({8}, R2HC, false), {{3, 40, 50}, {2, 8, 10}}, R2HC), FIRST_VECTOR_DIM_ONLY, 0},
+       rdft2_layout("", standard({8}, R2HC, false), {{3, 40, 50}, {2, 8, 10}}, R2HC),
+       FIRST_VECTOR_DIM_ONLY, 0},
       {"pruned: a copy", VRANK_GEQ1, 0, rdft2_layout("", {}, {{4, 1, 2}}, R2HC), PRUNE_POOR, 0},
-      {"in place: turns overlap", VRANK_GEQ1, 0, rdft2_layout("", standard({8}, R2HC, true), {{3, 8, 8}}, R2HC, true),
-       0, 0},
+      {"in place: turns overlap", VRANK_GEQ1, 0,
+       rdft2_layout("", standard({8}, R2HC, true), {{3, 8, 8}}, R2HC, true), 0, 0},
       {"forward is never a no-op", NOP, 0, rdft2_layout("", {}, {{4, 2, 2}}, R2HC, true), 0, 0},
       {"out of place copy", NOP, 0, rdft2_layout("", {}, {{4, 2, 1}}, HC2R), 0, 0},
       {"a transform", NOP, 0, c2r("", {8}, true), 0, 0},
       {"forward, two loops", RANK0, 0, rdft2_layout("", {}, {{4, 1, 2}, {3, 4, 9}}, R2HC), 0, 0},
-      {"forward in place, strides differ", RANK0, 0, rdft2_layout("", {}, {{4, 1, 2}}, R2HC, true), 0, 0},
+      {"forward in place, strides differ", RANK0, 0, rdft2_layout("", {}, {{4, 1, 2}}, R2HC, true),
+       0, 0},
       {"NO_BUFFERING", BUFFERED, 0, r2c("", {64}), NO_BUFFERING, 0},
       {"pruned: out of place", BUFFERED, 0, r2c("", {64}), PRUNE_POOR, 0},
       {"conserve memory", BUFFERED, 0, r2c("", {BUFFERED_MAX_BUFFER + 2}), 0, CONSERVE_MEMORY},
-      {"two loops", BUFFERED, 0, rdft2_layout("", standard({8}, R2HC, false), {{3, 40, 50}, {2, 8, 10}}, R2HC), 0,
-       0},
+      {"two loops", BUFFERED, 0,
+       rdft2_layout("", standard({8}, R2HC, false), {{3, 40, 50}, {2, 8, 10}}, R2HC), 0, 0},
       {"backward out of place without DESTROY_INPUT", RANK_GEQ2, 0, c2r("", {8, 8}), 0, 0},
       {"rank 2: one split", RANK_GEQ2, 1, r2c("", {8, 8}), 0, 0},
       {"first split only", RANK_GEQ2, 2, r2c("", {4, 4, 4}), FIRST_SPLIT_ONLY, 0},
-      {"pruned: loop outside the transform", RANK_GEQ2, 0, rdft2_layout("", sz8x8, between, R2HC), PRUNE_POOR, 0},
+      {"pruned: loop outside the transform", RANK_GEQ2, 0, rdft2_layout("", sz8x8, between, R2HC),
+       PRUNE_POOR, 0},
       {"odd length", RADIX2, R2HC2_DFT, r2c("", {9}), 0, 0},
       {"odd length", RADIX2, R2HC2_RDFT, r2c("", {9}), 0, 0},
       {"two dimensions", RADIX2, R2HC2_RDFT, r2c("", {4, 4}), 0, 0},
@@ -246,7 +251,8 @@ TEST_F(Rdft2, Radix2VectorPairsMatchTheScalarPass) {
         if (forward) {
           const real dr = br - ar, si = ai + bi, S = dr * wi + si * wr, T = wr * dr - wi * si;
           const real sr = ar + br, di = ai - bi, half = 0.5;
-          p[0] = (sr + S) * half, p[1] = (di + T) * half, q[0] = (sr - S) * half, q[1] = (T - di) * half;
+          p[0] = (sr + S) * half, p[1] = (di + T) * half, q[0] = (sr - S) * half,
+          q[1] = (T - di) * half;
         } else {
           const real dr = ar - br, si = ai + bi, S = wi * dr + wr * si, T = wr * dr - wi * si;
           const real sr = ar + br, di = ai - bi;
@@ -272,16 +278,23 @@ TEST_F(Rdft2, BufferedInPlaceBatchSizes) {
   } cases[] = {
       // Real vectors 12 reals apart, complex ones 10: a batch of 4, less
       // than the usual 10.
-      {rdft2_layout("ri8*20:12:10", {{8, 1, 2}}, {{20, 12, 10}}, R2HC, true), "(rdft2-buffered-r2hc-8-x10/20-5\n"},
-      {rdft2_layout("rib8*20:12:10", {{8, 2, 1}}, {{20, 12, 10}}, HC2R, true), "(rdft2-buffered-hc2r-8-x10/20-5\n"},
+      {rdft2_layout("ri8*20:12:10", {{8, 1, 2}}, {{20, 12, 10}}, R2HC, true),
+       "(rdft2-buffered-r2hc-8-x10/20-5\n"},
+      {rdft2_layout("rib8*20:12:10", {{8, 2, 1}}, {{20, 12, 10}}, HC2R, true),
+       "(rdft2-buffered-hc2r-8-x10/20-5\n"},
       // A batch of ((20 - 10) 20 + 9) / 10 = 20.
-      {rdft2_layout("rib8*20:20:10", {{8, 2, 1}}, {{20, 20, 10}}, HC2R, true), "(rdft2-buffered-hc2r-8-x20/20-5\n"},
+      {rdft2_layout("rib8*20:20:10", {{8, 2, 1}}, {{20, 20, 10}}, HC2R, true),
+       "(rdft2-buffered-hc2r-8-x20/20-5\n"},
       // The written side steps faster.
-      {rdft2_layout("ri8*20:10:12", {{8, 1, 2}}, {{20, 10, 12}}, R2HC, true), "(rdft2-buffered-r2hc-8-x20/20-5\n"},
-      {rdft2_layout("rib8*20:10:12", {{8, 2, 1}}, {{20, 10, 12}}, HC2R, true), "(rdft2-buffered-hc2r-8-x20/20-5\n"},
-      {rdft2_layout("ri9*12:9:10", {{9, 1, 2}}, {{12, 9, 10}}, R2HC, true), "(rdft2-buffered-r2hc-9-x12/12-4\n"},
+      {rdft2_layout("ri8*20:10:12", {{8, 1, 2}}, {{20, 10, 12}}, R2HC, true),
+       "(rdft2-buffered-r2hc-8-x20/20-5\n"},
+      {rdft2_layout("rib8*20:10:12", {{8, 2, 1}}, {{20, 10, 12}}, HC2R, true),
+       "(rdft2-buffered-hc2r-8-x20/20-5\n"},
+      {rdft2_layout("ri9*12:9:10", {{9, 1, 2}}, {{12, 9, 10}}, R2HC, true),
+       "(rdft2-buffered-r2hc-9-x12/12-4\n"},
       // The parts further apart than the complex stride: every vector.
-      {rdft2_layout("ri8*20 split", {{8, 1, 1}}, {{20, 8, 5}}, R2HC, true, 0), "(rdft2-buffered-r2hc-8-x20/20-5\n"},
+      {rdft2_layout("ri8*20 split", {{8, 1, 1}}, {{20, 8, 5}}, R2HC, true, 0),
+       "(rdft2-buffered-r2hc-8-x20/20-5\n"},
   };
   for (auto &c : cases) {
     instance inst(c.l);
@@ -311,7 +324,8 @@ TEST_F(Rdft2, FarApartPartsAreNotTruncated) {
   EXPECT_EQ(printed(pln).rfind("(rdft2-buffered-r2hc-8-x20/20-5\n", 0), 0u) << printed(pln);
   plan_destroy(pln);
   EXPECT_EQ(make(RADIX2, R2HC2_RDFT, problem2({16, 1, 1}, {}, R2HC, false)), nullptr);
-  EXPECT_EQ(make(RADIX2, HC2R2_RDFT, problem2({16, 1, 1}, {}, HC2R, false), 0, DESTROY_INPUT), nullptr);
+  EXPECT_EQ(make(RADIX2, HC2R2_RDFT, problem2({16, 1, 1}, {}, HC2R, false), 0, DESTROY_INPUT),
+            nullptr);
   pln = make(RADIX2, R2HC2_DFT, problem2({16, 1, 1}, {}, R2HC, false));
   EXPECT_NE(pln, nullptr);
   plan_destroy(pln);
@@ -325,12 +339,13 @@ TEST_F(Rdft2, RankZeroWithTheRealArrayOnTheImaginaryParts) {
   real *rio = m.data(), *iio = m.data() + 16;
   for (int i = 0; i < 5; ++i) rio[i] = real(10 + i), iio[i] = real(20 + i);
   tensor_dim v = {5, 1, 1};
-  plan *pln = make(RANK0, 0,
-                   rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
-                                                  tensor_ptr(make_tensor({v})), iio, rio, iio, R2HC));
+  plan *pln =
+      make(RANK0, 0,
+           rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
+                                          tensor_ptr(make_tensor({v})), iio, rio, iio, R2HC));
   ASSERT_NE(pln, nullptr);
-  problem_ptr p(rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()), tensor_ptr(make_tensor({v})),
-                                               iio, rio, iio, R2HC));
+  problem_ptr p(rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
+                                               tensor_ptr(make_tensor({v})), iio, rio, iio, R2HC));
   pln->solve(p.get());
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(rio[i], real(20 + i));
@@ -340,12 +355,12 @@ TEST_F(Rdft2, RankZeroWithTheRealArrayOnTheImaginaryParts) {
 
   for (int i = 0; i < 5; ++i) rio[i] = real(10 + i), iio[i] = real(20 + i);
   EXPECT_EQ(make(NOP, 0,
-                 rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()), tensor_ptr(make_tensor({v})),
-                                                iio, rio, iio, HC2R)),
+                 rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
+                                                tensor_ptr(make_tensor({v})), iio, rio, iio, HC2R)),
             nullptr);
   planner_map_flags(plnr, VREK_ESTIMATE);
-  problem_ptr q(rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()), tensor_ptr(make_tensor({v})),
-                                               iio, rio, iio, HC2R));
+  problem_ptr q(rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
+                                               tensor_ptr(make_tensor({v})), iio, rio, iio, HC2R));
   pln = planner_make_plan(plnr, q.get()).release();
   ASSERT_NE(pln, nullptr);
   pln->solve(q.get());
@@ -360,19 +375,39 @@ TEST_F(Rdft2, StandardPlannerPlansEveryShape) {
   int rw, cw;
   const dims sz16 = standard({16}, R2HC, false, false, &rw, &cw);
   const std::vector<layout> cases = {
-      r2c("r8", {8}), c2r("rb8", {8}), r2c("ri8", {8}, true), c2r("rib8", {8}, true),
-      r2c("r15", {15}), c2r("rb15", {15}), r2c("r2", {2}), c2r("rb2", {2}), r2c("r1", {1}), c2r("rb1", {1}),
-      r2c("r6", {6}), c2r("rb34", {34}), r2c("r1024", {1024}), c2r("rib1024", {1024}, true),
-      r2c("ri8x16", {8, 16}, true), c2r("rb8x16", {8, 16}), r2c("r6x5x4", {6, 5, 4}),
-      c2r("rib4x6x8", {4, 6, 8}, true), r2c("r8*4", {8}, false, false, 4), r2c("ri8*4", {8}, true, false, 4),
-      c2r("rb12*5", {12}, false, false, 5), r2c("/r8", {8}, false, true), c2r("/rb8", {8}, false, true),
-      r2c("/ri8", {8}, true, true), c2r("/rb64*3", {64}, false, true, 3),
+      r2c("r8", {8}),
+      c2r("rb8", {8}),
+      r2c("ri8", {8}, true),
+      c2r("rib8", {8}, true),
+      r2c("r15", {15}),
+      c2r("rb15", {15}),
+      r2c("r2", {2}),
+      c2r("rb2", {2}),
+      r2c("r1", {1}),
+      c2r("rb1", {1}),
+      r2c("r6", {6}),
+      c2r("rb34", {34}),
+      r2c("r1024", {1024}),
+      c2r("rib1024", {1024}, true),
+      r2c("ri8x16", {8, 16}, true),
+      c2r("rb8x16", {8, 16}),
+      r2c("r6x5x4", {6, 5, 4}),
+      c2r("rib4x6x8", {4, 6, 8}, true),
+      r2c("r8*4", {8}, false, false, 4),
+      r2c("ri8*4", {8}, true, false, 4),
+      c2r("rb12*5", {12}, false, false, 5),
+      r2c("/r8", {8}, false, true),
+      c2r("/rb8", {8}, false, true),
+      r2c("/ri8", {8}, true, true),
+      c2r("/rb64*3", {64}, false, true, 3),
       rdft2_layout("rb8v3", {{8, 6, 3}}, {{3, 2, 1}}, HC2R),
       rdft2_layout("r8:2", {{8, 2, 2}}, {}, R2HC),
       rdft2_layout("r16:-1:-2", {{16, -1, -2}}, {}, R2HC),
       rdft2_layout("rb16:-2:3*2", {{16, -2, 3}}, {{2, 100, -80}}, HC2R),
       rdft2_layout("r16 transposed loop", sz16, {{3, 16, 36}, {2, 48, 18}}, R2HC),
-      r2c("r1*8", {1}, false, false, 8), c2r("rb1*8", {1}, false, false, 8), c2r("rib1*8", {1}, true, false, 8),
+      r2c("r1*8", {1}, false, false, 8),
+      c2r("rb1*8", {1}, false, false, 8),
+      c2r("rib1*8", {1}, true, false, 8),
   };
   for (unsigned flags : {unsigned(VREK_ESTIMATE), unsigned(VREK_MEASURE), unsigned(VREK_PATIENT)})
     for (const layout &l : cases)
@@ -385,7 +420,8 @@ TEST_F(Rdft2, StandardPlannerPlansEveryShape) {
         // dimension only through an rdft child of its length.
         const int n = l.sz.empty() ? 1 : l.sz.back().n;
         const bool kernel = n <= 16 || n == 32 || n == 64 || n == 128;
-        if (!pln && !destroy && l.dir == HC2R && !l.in_place && (l.sz.size() > 1 || !kernel)) continue;
+        if (!pln && !destroy && l.dir == HC2R && !l.in_place && (l.sz.size() > 1 || !kernel))
+          continue;
         ASSERT_NE(pln, nullptr) << l.name << " flags " << (flags | destroy);
         check_run(pln, inst, destroy != 0);
         plan_destroy(pln);

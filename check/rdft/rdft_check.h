@@ -186,15 +186,19 @@ struct naive_plan final : rdft_plan {
     std::vector<std::vector<ld>> y(static_cast<std::size_t>(vl));
     for (int v = 0; v < vl; ++v) {
       std::vector<ld> x(static_cast<std::size_t>(n));
-      for (int j = 0; j < n; ++j) x[j] = I[v * static_cast<std::ptrdiff_t>(ivs) + j * static_cast<std::ptrdiff_t>(is)];
+      for (int j = 0; j < n; ++j)
+        x[j] = I[v * static_cast<std::ptrdiff_t>(ivs) + j * static_cast<std::ptrdiff_t>(is)];
       for (int k = 0; k < n; ++k) y[v].push_back(n == 1 ? x[0] : transform_at(kind, x, w, k));
     }
     // Every input read before the first output is written: in place too.
     for (int v = 0; v < vl; ++v)
       for (int k = 0; k < n; ++k)
-        O[v * static_cast<std::ptrdiff_t>(ovs) + k * static_cast<std::ptrdiff_t>(os)] = static_cast<real>(y[v][k]);
+        O[v * static_cast<std::ptrdiff_t>(ovs) + k * static_cast<std::ptrdiff_t>(os)] =
+            static_cast<real>(y[v][k]);
   }
-  void print(printer *p) const override { p->print("(test-naive-%s-%d%v)", rdft_kind_name(kind), n, vl); }
+  void print(printer *p) const override {
+    p->print("(test-naive-%s-%d%v)", rdft_kind_name(kind), n, vl);
+  }
 };
 
 struct naive_solver final : solver {

@@ -26,8 +26,8 @@ void r2hc(benchmark::State &state, r2hc_direct_codelet k, int n) {
   stride_table_destroy(ros);
   stride_table_destroy(ios);
   state.SetItemsProcessed(state.iterations() * v);
-  state.counters["ns_per_transform"] =
-      benchmark::Counter(double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_transform"] = benchmark::Counter(
+      double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The inverse: the one-array halfcomplex layout back to n reals.
@@ -44,8 +44,8 @@ void hc2r(benchmark::State &state, hc2r_direct_codelet k, int n) {
   stride_table_destroy(ris);
   stride_table_destroy(iis);
   state.SetItemsProcessed(state.iterations() * v);
-  state.counters["ns_per_transform"] =
-      benchmark::Counter(double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_transform"] = benchmark::Counter(
+      double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The (m - 1) / 2 column pairs of one radix-r step of size r m, in place,
@@ -64,8 +64,9 @@ void hf(benchmark::State &state, rdft_twiddle_codelet k, const rdft_twiddle_desc
   stride_table_destroy(ios);
   twiddle_release(&tw);
   state.SetItemsProcessed(state.iterations() * ((m - 1) / 2));
-  state.counters["ns_per_pair"] = benchmark::Counter(double(state.iterations() * ((m - 1) / 2)),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_pair"] =
+      benchmark::Counter(double(state.iterations() * ((m - 1) / 2)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_r2hc_16(benchmark::State &s) { r2hc(s, r2hc_16, 16); }

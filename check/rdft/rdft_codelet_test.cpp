@@ -33,7 +33,9 @@ ld cos_pi(long long num, long long den) { return std::cos(kPi * ld(num % (2 * de
 ld sin_pi(long long num, long long den) { return std::sin(kPi * ld(num % (2 * den)) / ld(den)); }
 
 // A few ulps times log2 n of the real type, relative to the largest value.
-ld tolerance(int n) { return 8 * ld(std::numeric_limits<real>::epsilon()) * (std::log2(ld(n)) + 1); }
+ld tolerance(int n) {
+  return 8 * ld(std::numeric_limits<real>::epsilon()) * (std::log2(ld(n)) + 1);
+}
 
 // One flat array holds every place a call may touch; the canary check
 // compares everything outside the written places bit for bit.
@@ -48,10 +50,12 @@ struct Memory {
   // The middle of a region, so that negative strides stay inside.
   real *base(int region) { return buf.data() + std::size_t(region) * kRegion + kRegion / 2; }
   std::ptrdiff_t at(const real *p) const { return p - buf.data(); }
-  int changed_outside(const std::vector<real> &before, const std::set<std::ptrdiff_t> &written) const {
+  int changed_outside(const std::vector<real> &before,
+                      const std::set<std::ptrdiff_t> &written) const {
     int touched = 0;
     for (std::size_t i = 0; i < before.size(); ++i)
-      if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &buf[i], sizeof(real)) != 0) ++touched;
+      if (!written.count(std::ptrdiff_t(i)) && std::memcmp(&before[i], &buf[i], sizeof(real)) != 0)
+        ++touched;
     return touched;
   }
 };
@@ -65,7 +69,8 @@ std::vector<int> table(int n, int stride) {
 }
 
 void expect_close(ld got, ld want, ld scale, int n, const std::string &what) {
-  EXPECT_LE(std::fabs(got - want), tolerance(n) * scale) << what << ": " << double(got) << " want " << double(want);
+  EXPECT_LE(std::fabs(got - want), tolerance(n) * scale)
+      << what << ": " << double(got) << " want " << double(want);
 }
 
 // ----------------------------------------------------- the halfcomplex kinds
@@ -124,33 +129,45 @@ struct Hc2rMember {
   int add, mul, fma;
 };
 
-#define VREK_M(x, a, m, f) {#x, x, &x##_desc, a, m, f}
+#define VREK_M(x, a, m, f) \
+  { #x, x, &x##_desc, a, m, f }
 const R2hcMember kR2hc[] = {
-    VREK_M(r2hc_2, 2, 0, 0),         VREK_M(r2hc_3, 3, 1, 1),         VREK_M(r2hc_4, 6, 0, 0),
-    VREK_M(r2hc_5, 9, 3, 3),         VREK_M(r2hc_6, 12, 2, 2),        VREK_M(r2hc_7, 12, 6, 12),
-    VREK_M(r2hc_8, 20, 2, 0),        VREK_M(r2hc_9, 21, 9, 17),       VREK_M(r2hc_10, 28, 6, 6),
-    VREK_M(r2hc_11, 20, 10, 40),     VREK_M(r2hc_12, 34, 4, 4),       VREK_M(r2hc_13, 57, 15, 19),
-    VREK_M(r2hc_14, 38, 12, 24),     VREK_M(r2hc_15, 50, 11, 14),     VREK_M(r2hc_16, 54, 8, 4),
-    VREK_M(r2hc_32, 140, 26, 16),    VREK_M(mr2hc_32, 140, 26, 16),   VREK_M(mr2hc_64, 342, 72, 52),
-    VREK_M(mr2hc_128, 812, 186, 144), VREK_M(r2hcII_2, 0, 0, 0),      VREK_M(r2hcII_3, 3, 1, 1),
-    VREK_M(r2hcII_4, 6, 2, 0),       VREK_M(r2hcII_5, 9, 3, 3),       VREK_M(r2hcII_6, 11, 2, 2),
-    VREK_M(r2hcII_7, 12, 6, 12),     VREK_M(r2hcII_8, 18, 6, 4),      VREK_M(r2hcII_9, 25, 13, 17),
-    VREK_M(r2hcII_10, 26, 6, 6),     VREK_M(r2hcII_12, 39, 8, 4),     VREK_M(r2hcII_15, 54, 15, 18),
-    VREK_M(r2hcII_16, 54, 18, 12),   VREK_M(r2hcII_32, 138, 46, 36),  VREK_M(mr2hcII_32, 138, 46, 36),
-    VREK_M(mr2hcII_64, 342, 114, 92),
+    VREK_M(r2hc_2, 2, 0, 0),          VREK_M(r2hc_3, 3, 1, 1),
+    VREK_M(r2hc_4, 6, 0, 0),          VREK_M(r2hc_5, 9, 3, 3),
+    VREK_M(r2hc_6, 12, 2, 2),         VREK_M(r2hc_7, 12, 6, 12),
+    VREK_M(r2hc_8, 20, 2, 0),         VREK_M(r2hc_9, 21, 9, 17),
+    VREK_M(r2hc_10, 28, 6, 6),        VREK_M(r2hc_11, 20, 10, 40),
+    VREK_M(r2hc_12, 34, 4, 4),        VREK_M(r2hc_13, 57, 15, 19),
+    VREK_M(r2hc_14, 38, 12, 24),      VREK_M(r2hc_15, 50, 11, 14),
+    VREK_M(r2hc_16, 54, 8, 4),        VREK_M(r2hc_32, 140, 26, 16),
+    VREK_M(mr2hc_32, 140, 26, 16),    VREK_M(mr2hc_64, 342, 72, 52),
+    VREK_M(mr2hc_128, 812, 186, 144), VREK_M(r2hcII_2, 0, 0, 0),
+    VREK_M(r2hcII_3, 3, 1, 1),        VREK_M(r2hcII_4, 6, 2, 0),
+    VREK_M(r2hcII_5, 9, 3, 3),        VREK_M(r2hcII_6, 11, 2, 2),
+    VREK_M(r2hcII_7, 12, 6, 12),      VREK_M(r2hcII_8, 18, 6, 4),
+    VREK_M(r2hcII_9, 25, 13, 17),     VREK_M(r2hcII_10, 26, 6, 6),
+    VREK_M(r2hcII_12, 39, 8, 4),      VREK_M(r2hcII_15, 54, 15, 18),
+    VREK_M(r2hcII_16, 54, 18, 12),    VREK_M(r2hcII_32, 138, 46, 36),
+    VREK_M(mr2hcII_32, 138, 46, 36),  VREK_M(mr2hcII_64, 342, 114, 92),
 };
 const Hc2rMember kHc2r[] = {
-    VREK_M(hc2r_3, 3, 1, 1),          VREK_M(hc2r_4, 6, 2, 0),         VREK_M(hc2r_5, 8, 3, 4),
-    VREK_M(hc2r_6, 12, 2, 2),         VREK_M(hc2r_7, 11, 6, 13),       VREK_M(hc2r_8, 20, 6, 0),
-    VREK_M(hc2r_9, 22, 8, 10),        VREK_M(hc2r_10, 26, 6, 8),       VREK_M(hc2r_11, 19, 10, 41),
-    VREK_M(hc2r_12, 34, 6, 4),        VREK_M(hc2r_13, 56, 15, 20),     VREK_M(hc2r_14, 36, 12, 26),
-    VREK_M(hc2r_15, 47, 14, 17),      VREK_M(hc2r_16, 54, 14, 4),      VREK_M(hc2r_32, 140, 34, 16),
-    VREK_M(mhc2r_32, 140, 34, 16),    VREK_M(mhc2r_64, 342, 82, 52),   VREK_M(mhc2r_128, 812, 198, 144),
-    VREK_M(hc2rIII_2, 0, 2, 0),       VREK_M(hc2rIII_3, 3, 1, 1),      VREK_M(hc2rIII_4, 6, 4, 0),
-    VREK_M(hc2rIII_5, 8, 3, 4),       VREK_M(hc2rIII_6, 10, 4, 2),     VREK_M(hc2rIII_7, 9, 4, 15),
-    VREK_M(hc2rIII_8, 18, 8, 4),      VREK_M(hc2rIII_9, 22, 8, 10),    VREK_M(hc2rIII_10, 26, 10, 6),
-    VREK_M(hc2rIII_12, 38, 16, 4),    VREK_M(hc2rIII_15, 49, 11, 15),  VREK_M(hc2rIII_16, 54, 20, 12),
-    VREK_M(hc2rIII_32, 138, 48, 36),  VREK_M(mhc2rIII_32, 138, 48, 36), VREK_M(mhc2rIII_64, 342, 116, 92),
+    VREK_M(hc2r_3, 3, 1, 1),           VREK_M(hc2r_4, 6, 2, 0),
+    VREK_M(hc2r_5, 8, 3, 4),           VREK_M(hc2r_6, 12, 2, 2),
+    VREK_M(hc2r_7, 11, 6, 13),         VREK_M(hc2r_8, 20, 6, 0),
+    VREK_M(hc2r_9, 22, 8, 10),         VREK_M(hc2r_10, 26, 6, 8),
+    VREK_M(hc2r_11, 19, 10, 41),       VREK_M(hc2r_12, 34, 6, 4),
+    VREK_M(hc2r_13, 56, 15, 20),       VREK_M(hc2r_14, 36, 12, 26),
+    VREK_M(hc2r_15, 47, 14, 17),       VREK_M(hc2r_16, 54, 14, 4),
+    VREK_M(hc2r_32, 140, 34, 16),      VREK_M(mhc2r_32, 140, 34, 16),
+    VREK_M(mhc2r_64, 342, 82, 52),     VREK_M(mhc2r_128, 812, 198, 144),
+    VREK_M(hc2rIII_2, 0, 2, 0),        VREK_M(hc2rIII_3, 3, 1, 1),
+    VREK_M(hc2rIII_4, 6, 4, 0),        VREK_M(hc2rIII_5, 8, 3, 4),
+    VREK_M(hc2rIII_6, 10, 4, 2),       VREK_M(hc2rIII_7, 9, 4, 15),
+    VREK_M(hc2rIII_8, 18, 8, 4),       VREK_M(hc2rIII_9, 22, 8, 10),
+    VREK_M(hc2rIII_10, 26, 10, 6),     VREK_M(hc2rIII_12, 38, 16, 4),
+    VREK_M(hc2rIII_15, 49, 11, 15),    VREK_M(hc2rIII_16, 54, 20, 12),
+    VREK_M(hc2rIII_32, 138, 48, 36),   VREK_M(mhc2rIII_32, 138, 48, 36),
+    VREK_M(mhc2rIII_64, 342, 116, 92),
 };
 
 // A layout of v transforms.  Strides in reals; the distances are the
@@ -176,7 +193,8 @@ const DirectCase kDirectCases[] = {
 };
 
 template <typename M>
-std::string direct_name(const ::testing::TestParamInfo<std::pair<const M *, const DirectCase *>> &i) {
+std::string direct_name(
+    const ::testing::TestParamInfo<std::pair<const M *, const DirectCase *>> &i) {
   return std::string(i.param.first->name) + "_" + i.param.second->label;
 }
 
@@ -196,7 +214,9 @@ struct Places {
   const DirectCase &c;
   Half h;
   Memory &mem;
-  int extent() const { return (n + 1) * std::max({std::abs(c.in), std::abs(c.re), std::abs(c.im)}); }
+  int extent() const {
+    return (n + 1) * std::max({std::abs(c.in), std::abs(c.re), std::abs(c.im)});
+  }
   // the distances between transforms on the real side and on the
   // halfcomplex side (equal in place)
   int real_vs() const { return c.in_place ? half_vs() : extent() + c.gap_in; }
@@ -208,7 +228,8 @@ struct Places {
   int im_stride() const { return c.one_array ? -c.re : c.im; }
 };
 
-class R2hcCodelet : public ::testing::TestWithParam<std::pair<const R2hcMember *, const DirectCase *>> {};
+class R2hcCodelet
+    : public ::testing::TestWithParam<std::pair<const R2hcMember *, const DirectCase *>> {};
 
 TEST_P(R2hcCodelet, MatchesTheDefinitionAndTouchesNothingElse) {
   const R2hcMember &m = *GetParam().first;
@@ -218,9 +239,11 @@ TEST_P(R2hcCodelet, MatchesTheDefinitionAndTouchesNothingElse) {
   Memory mem(3, 777 + n);
   Places pl{n, c, h, mem};
   const int vin = pl.real_vs(), vout = pl.half_vs();
-  std::vector<int> is = table(n, c.in), ros = table(h.re_end(n) + 1, c.re), ios = table(h.im_end(n) + 1, pl.im_stride());
+  std::vector<int> is = table(n, c.in), ros = table(h.re_end(n) + 1, c.re),
+                   ios = table(h.im_end(n) + 1, pl.im_stride());
   const std::vector<real> before = mem.buf;
-  m.kernel(pl.real_side(), pl.re_base(), pl.im_base(), is.data(), ros.data(), ios.data(), c.v, vin, vout);
+  m.kernel(pl.real_side(), pl.re_base(), pl.im_base(), is.data(), ros.data(), ios.data(), c.v, vin,
+           vout);
   std::set<std::ptrdiff_t> written;
   for (int t = 0; t < c.v; ++t) {
     std::vector<ld> x(n), re, im;
@@ -242,9 +265,11 @@ TEST_P(R2hcCodelet, MatchesTheDefinitionAndTouchesNothingElse) {
   EXPECT_EQ(mem.changed_outside(before, written), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, R2hcCodelet, ::testing::ValuesIn(runs(kR2hc)), direct_name<R2hcMember>);
+INSTANTIATE_TEST_SUITE_P(Real, R2hcCodelet, ::testing::ValuesIn(runs(kR2hc)),
+                         direct_name<R2hcMember>);
 
-class Hc2rCodelet : public ::testing::TestWithParam<std::pair<const Hc2rMember *, const DirectCase *>> {};
+class Hc2rCodelet
+    : public ::testing::TestWithParam<std::pair<const Hc2rMember *, const DirectCase *>> {};
 
 TEST_P(Hc2rCodelet, MatchesTheDefinitionAndTouchesNothingElse) {
   const Hc2rMember &m = *GetParam().first;
@@ -268,12 +293,15 @@ TEST_P(Hc2rCodelet, MatchesTheDefinitionAndTouchesNothingElse) {
     if (h.shifted && n % 2 == 1) im[(n - 1) / 2 * pl.im_stride()] = nan;
   }
   const std::vector<real> before = mem.buf;
-  m.kernel(pl.re_base(), pl.im_base(), pl.real_side(), ris.data(), iis.data(), os.data(), c.v, vin, vout);
+  m.kernel(pl.re_base(), pl.im_base(), pl.real_side(), ris.data(), iis.data(), os.data(), c.v, vin,
+           vout);
   std::set<std::ptrdiff_t> written;
   for (int t = 0; t < c.v; ++t) {
     std::vector<ld> re(n), im(n);
-    for (int k = 0; k <= h.re_end(n); ++k) re[k] = before[mem.at(pl.re_base() + t * vin + k * c.re)];
-    for (int k = h.im_begin(); k <= h.im_end(n); ++k) im[k] = before[mem.at(pl.im_base() + t * vin + k * pl.im_stride())];
+    for (int k = 0; k <= h.re_end(n); ++k)
+      re[k] = before[mem.at(pl.re_base() + t * vin + k * c.re)];
+    for (int k = h.im_begin(); k <= h.im_end(n); ++k)
+      im[k] = before[mem.at(pl.im_base() + t * vin + k * pl.im_stride())];
     std::vector<ld> y = signal(re, im, n, h.shifted);
     ld scale = 1;
     for (ld v : y) scale = std::max(scale, std::fabs(v));
@@ -286,7 +314,8 @@ TEST_P(Hc2rCodelet, MatchesTheDefinitionAndTouchesNothingElse) {
   EXPECT_EQ(mem.changed_outside(before, written), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, Hc2rCodelet, ::testing::ValuesIn(runs(kHc2r)), direct_name<Hc2rMember>);
+INSTANTIATE_TEST_SUITE_P(Real, Hc2rCodelet, ::testing::ValuesIn(runs(kHc2r)),
+                         direct_name<Hc2rMember>);
 
 // ------------------------------------------------------------ e01 and e10
 
@@ -295,11 +324,15 @@ TEST(R2rCodelet, Redft01AndRedft10OfSize8) {
     int is, os, v, ivs, ovs;
     bool in_place;
   };
-  const Case cases[] = {{1, 1, 1, 0, 0, false}, {2, -3, 3, 19, 31, false}, {3, 3, 2, 25, 25, true},
-                        {1, 1, 0, 0, 0, false}, {1, 1, -1, 0, 0, false}};
+  const Case cases[] = {{1, 1, 1, 0, 0, false},
+                        {2, -3, 3, 19, 31, false},
+                        {3, 3, 2, 25, 25, true},
+                        {1, 1, 0, 0, 0, false},
+                        {1, 1, -1, 0, 0, false}};
   for (bool e01 : {true, false})
     for (const Case &c : cases) {
-      SCOPED_TRACE(std::string(e01 ? "e01_8" : "e10_8") + " is " + std::to_string(c.is) + " v " + std::to_string(c.v));
+      SCOPED_TRACE(std::string(e01 ? "e01_8" : "e10_8") + " is " + std::to_string(c.is) + " v " +
+                   std::to_string(c.v));
       Memory mem(2, 5);
       real *I = mem.base(0), *O = c.in_place ? I : mem.base(1);
       std::vector<int> is = table(8, c.is), os = table(8, c.os);
@@ -332,17 +365,17 @@ struct TwiddleMember {
 };
 // hf and hb count as t1 of their radix, hf2 as t2
 const TwiddleMember kTwiddle[] = {
-    VREK_M(hf_2, 4, 2, 2),         VREK_M(hf_3, 10, 6, 6),        VREK_M(hf_4, 16, 6, 6),
-    VREK_M(hf_5, 26, 14, 14),      VREK_M(hf_6, 32, 14, 14),      VREK_M(hf_7, 36, 24, 36),
-    VREK_M(hf_8, 52, 18, 14),      VREK_M(hf_9, 60, 36, 36),      VREK_M(hf_10, 72, 30, 30),
-    VREK_M(hf_12, 88, 30, 30),     VREK_M(hf_15, 128, 56, 56),    VREK_M(hf_16, 136, 46, 38),
-    VREK_M(hf_32, 340, 114, 94),   VREK_M(hf_64, 808, 270, 230),  VREK_M(hf2_4, 16, 8, 8),
-    VREK_M(hf2_8, 56, 26, 18),     VREK_M(hf2_16, 156, 68, 40),   VREK_M(hf2_32, 376, 168, 112),
-    VREK_M(hf2_64, 880, 386, 274), VREK_M(hb_2, 4, 2, 2),         VREK_M(hb_3, 10, 6, 6),
-    VREK_M(hb_4, 16, 6, 6),        VREK_M(hb_5, 26, 14, 14),      VREK_M(hb_6, 32, 14, 14),
-    VREK_M(hb_7, 36, 24, 36),      VREK_M(hb_8, 52, 18, 14),      VREK_M(hb_9, 60, 36, 36),
-    VREK_M(hb_10, 72, 30, 30),     VREK_M(hb_12, 88, 30, 30),     VREK_M(hb_15, 128, 56, 56),
-    VREK_M(hb_16, 136, 46, 38),    VREK_M(hb_32, 340, 114, 94),   VREK_M(hb_64, 808, 270, 230),
+    VREK_M(hf_2, 4, 2, 2),         VREK_M(hf_3, 10, 6, 6),       VREK_M(hf_4, 16, 6, 6),
+    VREK_M(hf_5, 26, 14, 14),      VREK_M(hf_6, 32, 14, 14),     VREK_M(hf_7, 36, 24, 36),
+    VREK_M(hf_8, 52, 18, 14),      VREK_M(hf_9, 60, 36, 36),     VREK_M(hf_10, 72, 30, 30),
+    VREK_M(hf_12, 88, 30, 30),     VREK_M(hf_15, 128, 56, 56),   VREK_M(hf_16, 136, 46, 38),
+    VREK_M(hf_32, 340, 114, 94),   VREK_M(hf_64, 808, 270, 230), VREK_M(hf2_4, 16, 8, 8),
+    VREK_M(hf2_8, 56, 26, 18),     VREK_M(hf2_16, 156, 68, 40),  VREK_M(hf2_32, 376, 168, 112),
+    VREK_M(hf2_64, 880, 386, 274), VREK_M(hb_2, 4, 2, 2),        VREK_M(hb_3, 10, 6, 6),
+    VREK_M(hb_4, 16, 6, 6),        VREK_M(hb_5, 26, 14, 14),     VREK_M(hb_6, 32, 14, 14),
+    VREK_M(hb_7, 36, 24, 36),      VREK_M(hb_8, 52, 18, 14),     VREK_M(hb_9, 60, 36, 36),
+    VREK_M(hb_10, 72, 30, 30),     VREK_M(hb_12, 88, 30, 30),    VREK_M(hb_15, 128, 56, 56),
+    VREK_M(hb_16, 136, 46, 38),    VREK_M(hb_32, 340, 114, 94),  VREK_M(hb_64, 808, 270, 230),
 };
 #undef VREK_M
 
@@ -381,16 +414,18 @@ std::vector<real> twiddles(const rdft_twiddle_desc *d, int n, int columns) {
 // the buffer of the buffered solvers.
 struct TwiddleCase {
   const char *label;
-  int m;      // block length (m = 2q + 1 in the buffer)
-  int s;      // element stride of the array
+  int m;  // block length (m = 2q + 1 in the buffer)
+  int s;  // element stride of the array
   bool buffer;
 };
 const TwiddleCase kTwiddleCases[] = {
-    {"m1", 1, 1, false}, {"m2", 2, 1, false}, {"m3", 3, 1, false},     {"m4_strided", 4, 2, false},
-    {"m7_negative", 7, -1, false}, {"m6", 6, 3, false}, {"buffer_q3", 7, 1, true},
+    {"m1", 1, 1, false},         {"m2", 2, 1, false},           {"m3", 3, 1, false},
+    {"m4_strided", 4, 2, false}, {"m7_negative", 7, -1, false}, {"m6", 6, 3, false},
+    {"buffer_q3", 7, 1, true},
 };
 
-class HalfcomplexTwiddle : public ::testing::TestWithParam<std::pair<const TwiddleMember *, const TwiddleCase *>> {};
+class HalfcomplexTwiddle
+    : public ::testing::TestWithParam<std::pair<const TwiddleMember *, const TwiddleCase *>> {};
 
 TEST_P(HalfcomplexTwiddle, ColumnPairsMatchTheDefinitionAndReturnTheAdvancedTable) {
   const TwiddleMember &tm = *GetParam().first;
@@ -435,7 +470,8 @@ TEST_P(HalfcomplexTwiddle, ColumnPairsMatchTheDefinitionAndReturnTheAdvancedTabl
         wj[j] = {W[p * L + 2 * j - 2], W[p * L + 2 * j - 1]};
       } else {
         const int k1 = p + 1;
-        wj[j] = {cos_pi(2LL * j * k1, c.buffer ? r * 9 : n), sin_pi(2LL * j * k1, c.buffer ? r * 9 : n)};
+        wj[j] = {cos_pi(2LL * j * k1, c.buffer ? r * 9 : n),
+                 sin_pi(2LL * j * k1, c.buffer ? r * 9 : n)};
       }
     }
     std::vector<C> out(r);
@@ -446,7 +482,8 @@ TEST_P(HalfcomplexTwiddle, ColumnPairsMatchTheDefinitionAndReturnTheAdvancedTabl
         T[j] = j == 0 ? y : y * conj(wj[j]);
       }
       for (int k = 0; k < r; ++k)
-        for (int j = 0; j < r; ++j) out[k] = out[k] + T[j] * C{cos_pi(2LL * j * k, r), -sin_pi(2LL * j * k, r)};
+        for (int j = 0; j < r; ++j)
+          out[k] = out[k] + T[j] * C{cos_pi(2LL * j * k, r), -sin_pi(2LL * j * k, r)};
     } else {
       std::vector<C> X(r);
       for (int k = 0; k < r; ++k) {
@@ -454,7 +491,8 @@ TEST_P(HalfcomplexTwiddle, ColumnPairsMatchTheDefinitionAndReturnTheAdvancedTabl
         X[k] = 2 * k < r ? C{av, bv} : C{bv, -av};
       }
       for (int j = 0; j < r; ++j) {
-        for (int k = 0; k < r; ++k) out[j] = out[j] + X[k] * C{cos_pi(2LL * j * k, r), sin_pi(2LL * j * k, r)};
+        for (int k = 0; k < r; ++k)
+          out[j] = out[j] + X[k] * C{cos_pi(2LL * j * k, r), sin_pi(2LL * j * k, r)};
         if (j) out[j] = out[j] * wj[j];
       }
     }
@@ -483,7 +521,8 @@ TEST_P(HalfcomplexTwiddle, ColumnPairsMatchTheDefinitionAndReturnTheAdvancedTabl
   EXPECT_EQ(mem.changed_outside(before, written), 0);
 }
 
-std::string twiddle_name(const ::testing::TestParamInfo<std::pair<const TwiddleMember *, const TwiddleCase *>> &i) {
+std::string twiddle_name(
+    const ::testing::TestParamInfo<std::pair<const TwiddleMember *, const TwiddleCase *>> &i) {
   return std::string(i.param.first->name) + "_" + i.param.second->label;
 }
 
@@ -494,7 +533,8 @@ std::vector<std::pair<const TwiddleMember *, const TwiddleCase *>> twiddle_runs(
   return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Real, HalfcomplexTwiddle, ::testing::ValuesIn(twiddle_runs()), twiddle_name);
+INSTANTIATE_TEST_SUITE_P(Real, HalfcomplexTwiddle, ::testing::ValuesIn(twiddle_runs()),
+                         twiddle_name);
 
 // ------------------------------------------------- descriptors and tables
 
@@ -503,7 +543,8 @@ struct Entry {
   std::string name;
   bool registered;
 };
-std::vector<Entry> table_entries(std::initializer_list<std::pair<const char *, std::vector<int>>> families) {
+std::vector<Entry> table_entries(
+    std::initializer_list<std::pair<const char *, std::vector<int>>> families) {
   std::vector<Entry> e;
   for (const auto &f : families) {
     const std::string fam = f.first;
@@ -514,7 +555,8 @@ std::vector<Entry> table_entries(std::initializer_list<std::pair<const char *, s
 const std::vector<int> kTwiddleRadices = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 32, 64};
 const std::vector<int> kShiftedSizes = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 32};
 
-void expect_table(const solver_table_entry *t, const std::vector<Entry> &golden, std::size_t spec_size) {
+void expect_table(const solver_table_entry *t, const std::vector<Entry> &golden,
+                  std::size_t spec_size) {
   EXPECT_EQ(golden.size(), spec_size);
   const std::string prefix = VREK_XSTR(codelet_);
   std::size_t i = 0;
@@ -582,8 +624,11 @@ TEST(RdftCodeletDescriptors, DirectFields) {
 }
 
 TEST(RdftCodeletDescriptors, TwiddleFieldsAndPrograms) {
-  const std::map<int, std::vector<int>> stored = {
-      {4, {1, 3}}, {8, {1, 3, 7}}, {16, {1, 3, 9, 15}}, {32, {1, 3, 9, 27}}, {64, {1, 3, 9, 27, 63}}};
+  const std::map<int, std::vector<int>> stored = {{4, {1, 3}},
+                                                  {8, {1, 3, 7}},
+                                                  {16, {1, 3, 9, 15}},
+                                                  {32, {1, 3, 9, 27}},
+                                                  {64, {1, 3, 9, 27, 63}}};
   for (const TwiddleMember &m : kTwiddle) {
     const rdft_twiddle_desc *d = m.desc;
     const std::string name = m.name;
@@ -625,8 +670,8 @@ TEST(RdftCodeletTraits, KindsAndVectorLengths) {
   EXPECT_EQ(hc2rIII_traits.kind, HC2R10);
   EXPECT_EQ(hf_traits.kind, R2HC);
   EXPECT_EQ(hb_traits.kind, HC2R);
-  for (int vl : {r2hc_traits.vl, r2hcII_traits.vl, hc2r_traits.vl, hc2rIII_traits.vl, hf_traits.vl, hb_traits.vl,
-                 r2r_traits.vl})
+  for (int vl : {r2hc_traits.vl, r2hcII_traits.vl, hc2r_traits.vl, hc2rIII_traits.vl, hf_traits.vl,
+                 hb_traits.vl, r2r_traits.vl})
     EXPECT_EQ(vl, 1);
 }
 
@@ -638,14 +683,14 @@ TEST(RdftCodeletTwins, SizeThirtyTwoAgreesBitForBit) {
   std::vector<int> t1 = table(32, 1), t2 = table(32, 2);
   auto same = [&] { return std::memcmp(a.data(), b.data(), a.size() * sizeof(real)) == 0; };
   const std::pair<r2hc_direct_codelet, r2hc_direct_codelet> forward[] = {{r2hc_32, mr2hc_32},
-                                                                       {r2hcII_32, mr2hcII_32}};
+                                                                         {r2hcII_32, mr2hcII_32}};
   for (const auto &p : forward) {
     p.first(in.data(), a.data(), a.data() + 1, t1.data(), t2.data(), t2.data(), 2, 70, 70);
     p.second(in.data(), b.data(), b.data() + 1, t1.data(), t2.data(), t2.data(), 2, 70, 70);
     EXPECT_TRUE(same());
   }
-  const std::pair<hc2r_direct_codelet, hc2r_direct_codelet> backward[] = {{hc2r_32, mhc2r_32},
-                                                                        {hc2rIII_32, mhc2rIII_32}};
+  const std::pair<hc2r_direct_codelet, hc2r_direct_codelet> backward[] = {
+      {hc2r_32, mhc2r_32}, {hc2rIII_32, mhc2rIII_32}};
   for (const auto &p : backward) {
     p.first(in.data(), in.data() + 1, a.data(), t2.data(), t2.data(), t1.data(), 2, 70, 70);
     p.second(in.data(), in.data() + 1, b.data(), t2.data(), t2.data(), t1.data(), 2, 70, 70);
@@ -678,7 +723,8 @@ TEST(TraitsTests, FixedStridesRestrictOnlyWhereSet) {
 
   // the buffered solvers probe with addresses of buffers not yet made
   dft_twiddle_desc tw = t1_4_desc;
-  EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, reinterpret_cast<const real *>(sizeof(real)), 2, 0, 4, 8, nullptr));
+  EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, reinterpret_cast<const real *>(sizeof(real)), 2, 0, 4,
+                                8, nullptr));
   tw.dist = 8;
   EXPECT_TRUE(traits_twiddle_ok(&tw, nullptr, nullptr, 2, 0, 4, 8, nullptr));
   EXPECT_FALSE(traits_twiddle_ok(&tw, nullptr, nullptr, 2, 0, 4, 6, nullptr));

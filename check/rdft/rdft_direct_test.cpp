@@ -33,8 +33,8 @@ ld sin_pi(long long num, long long den) { return std::sin(kPi * ld(num % (2 * de
 // writing exactly the slots of their family.
 
 template <int N, bool Shifted>
-void naive_r2hc(const real *I, real *ro, real *io, const int *is, const int *ros, const int *ios, int v, int ivs,
-                int ovs) {
+void naive_r2hc(const real *I, real *ro, real *io, const int *is, const int *ros, const int *ios,
+                int v, int ivs, int ovs) {
   for (; v > 0; --v, I += ivs, ro += ovs, io += ovs) {
     ld re[N] = {}, im[N] = {};
     for (int k = 0; k < N; ++k)
@@ -44,14 +44,16 @@ void naive_r2hc(const real *I, real *ro, real *io, const int *is, const int *ros
         re[k] += x * cos_pi(a, N);
         im[k] -= x * sin_pi(a, N);
       }
-    for (int k = 0; k <= (Shifted ? (N - 1) / 2 : N / 2); ++k) (k ? ro[ros[k]] : ro[0]) = real(re[k]);
-    for (int k = Shifted ? 0 : 1; k <= (Shifted ? N / 2 - 1 : (N - 1) / 2); ++k) (k ? io[ios[k]] : io[0]) = real(im[k]);
+    for (int k = 0; k <= (Shifted ? (N - 1) / 2 : N / 2); ++k)
+      (k ? ro[ros[k]] : ro[0]) = real(re[k]);
+    for (int k = Shifted ? 0 : 1; k <= (Shifted ? N / 2 - 1 : (N - 1) / 2); ++k)
+      (k ? io[ios[k]] : io[0]) = real(im[k]);
   }
 }
 
 template <int N, bool Shifted>
-void naive_hc2r(const real *ri, const real *ii, real *O, const int *ris, const int *iis, const int *os, int v, int ivs,
-                int ovs) {
+void naive_hc2r(const real *ri, const real *ii, real *O, const int *ris, const int *iis,
+                const int *os, int v, int ivs, int ovs) {
   for (; v > 0; --v, ri += ivs, ii += ivs, O += ovs) {
     ld re[N] = {}, im[N] = {};
     for (int k = 0; k < N; ++k) {
@@ -125,15 +127,16 @@ struct Direct : ::testing::Test {
 
 problem *rdft(int n, int is, int os, int vl, int ivs, int ovs, real *I, real *O, rdft_kind kind) {
   tensor *vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
-  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz), I, O,
-                                         kind)
+  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz),
+                                         I, O, kind)
       .release();
 }
 
-problem *rdft2(int n, int is, int os, int vl, int ivs, int ovs, real *r, real *rio, real *iio, rdft_kind kind) {
+problem *rdft2(int n, int is, int os, int vl, int ivs, int ovs, real *r, real *rio, real *iio,
+               rdft_kind kind) {
   tensor *vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
-  return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz), r, rio,
-                                        iio, kind)
+  return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz),
+                                        r, rio, iio, kind)
       .release();
 }
 
@@ -199,8 +202,10 @@ struct Layout {
 };
 // unit; strided, negative output stride, gapped loop; in place with equal
 // strides under a loop; in place with unequal strides, one transform
-const Layout kLayouts[] = {
-    {1, 1, 1, 0, 0, false}, {2, -3, 3, 17, 29, false}, {3, 3, 3, 25, 25, true}, {1, 2, 1, 0, 0, true}};
+const Layout kLayouts[] = {{1, 1, 1, 0, 0, false},
+                           {2, -3, 3, 17, 29, false},
+                           {3, 3, 3, 25, 25, true},
+                           {1, 2, 1, 0, 0, true}};
 
 // Runs a halfcomplex-kind plan over every layout and compares the whole
 // memory: the written places with the definition, the rest untouched.
@@ -211,7 +216,8 @@ void check_layouts(Direct &t, void (*reg)(planner *, Kernel, const Desc *), cons
   const int n = d.size;
   const bool shifted = kind == R2HC01 || kind == HC2R10, forward = kind < HC2R;
   for (const Layout &c : kLayouts) {
-    SCOPED_TRACE(std::string(d.name) + " is " + std::to_string(c.is) + " os " + std::to_string(c.os));
+    SCOPED_TRACE(std::string(d.name) + " is " + std::to_string(c.is) + " os " +
+                 std::to_string(c.os));
     Memory in(false), out(true);
     real *I = in.at(0), *O = c.in_place ? I : out.at(0);
     const std::vector<real> before = in.a;
@@ -268,7 +274,8 @@ TEST_F(Direct, RealToRealKindRunsWithTwoTables) {
   for (int v = 0; v < 2; ++v)
     for (int k = 0; k < 8; ++k) {
       ld y = in.a[300 + 16 * v];
-      for (int j = 1; j < 8; ++j) y += 2 * ld(in.a[300 + 16 * v + 2 * j]) * cos_pi((long long)j * (2 * k + 1), 16);
+      for (int j = 1; j < 8; ++j)
+        y += 2 * ld(in.a[300 + 16 * v + 2 * j]) * cos_pi((long long)j * (2 * k + 1), 16);
       EXPECT_NEAR(ld(out.a[300 + 9 * v - k]), y, kTol * 8);
     }
   EXPECT_FALSE(make(s, rdft(8, 1, 1, 1, 0, 0, in.at(0), out.at(0), REDFT10)).pln);
@@ -289,11 +296,11 @@ TEST_F(Direct, RdftTakesOnlyItsSizeKindAndSafeLoops) {
   EXPECT_FALSE(make(s, rdft(8, 1, 1, 4, 8, 9, I, I, R2HC)).pln);
   EXPECT_FALSE(make(s, rdft(8, 1, 2, 4, 16, 16, I, I, R2HC)).pln);
   // two loops
-  EXPECT_FALSE(
-      make(s, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
-                                              tensor_ptr(tensor_create_2d(2, 64, 64, 3, 8, 8)), I, O, R2HC)
-                  .release())
-          .pln);
+  EXPECT_FALSE(make(s, rdft_problem_create_1_consuming(
+                           tensor_ptr(tensor_create_1d(8, 1, 1)),
+                           tensor_ptr(tensor_create_2d(2, 64, 64, 3, 8, 8)), I, O, R2HC)
+                           .release())
+                   .pln);
   // the rdft2 solver of the size-8 codelet is the second one
   EXPECT_FALSE(make(s + 1, rdft(8, 1, 1, 1, 0, 0, I, O, R2HC)).pln);
   EXPECT_TRUE(make(s + 1, rdft2(8, 1, 1, 1, 0, 0, I, O, O + 200, R2HC)).pln);
@@ -308,9 +315,11 @@ TEST_F(Direct, Rdft2ClearsTheImaginaryPartsTheCodeletLeaves) {
     SCOPED_TRACE(n);
     const int vl = 3, is = 2, os = 3, ivs = 20, ovs = 13;
     Memory r(false), re(true), im(true);
-    Planned pl = make(n == 6 ? s6 : s5, rdft2(n, is, os, vl, ivs, ovs, r.at(0), re.at(0), im.at(0), R2HC));
+    Planned pl =
+        make(n == 6 ? s6 : s5, rdft2(n, is, os, vl, ivs, ovs, r.at(0), re.at(0), im.at(0), R2HC));
     ASSERT_TRUE(pl.pln);
-    EXPECT_EQ(printed(pl.pln.get()), "(rdft2-r2hc-direct-" + std::to_string(n) + "-x3 \"r2hc_" + std::to_string(n) + "\")");
+    EXPECT_EQ(printed(pl.pln.get()), "(rdft2-r2hc-direct-" + std::to_string(n) + "-x3 \"r2hc_" +
+                                         std::to_string(n) + "\")");
     EXPECT_EQ(pl.pln->ops.other, 0);
     pl.run();
     for (int v = 0; v < vl; ++v)
@@ -424,7 +433,8 @@ TEST(DirectCodelets, EverySizeAndKindThroughThePlanner) {
       problem_ptr p(rdft(n, is, os, vl, ivs, ovs, I, O, f.kind));
       plan_ptr pln(planner_make_plan(plnr, p.get()));
       ASSERT_TRUE(pln);
-      EXPECT_NE(printed(pln.get()).find("-direct-" + std::to_string(n) + "-x2 \""), std::string::npos)
+      EXPECT_NE(printed(pln.get()).find("-direct-" + std::to_string(n) + "-x2 \""),
+                std::string::npos)
           << printed(pln.get());
       pln->solve(p.get());
       for (int v = 0; v < vl; ++v) {
@@ -475,7 +485,8 @@ TEST(DirectCodelets, EverySizeAndKindThroughThePlanner) {
     problem_ptr p(rdft(8, 3, 2, 1, 0, 0, in.data(), out.data(), kind));
     plan_ptr pln(planner_make_plan(plnr, p.get()));
     ASSERT_TRUE(pln);
-    EXPECT_EQ(printed(pln.get()), kind == REDFT01 ? "(rdft-redft01-direct-8 \"e01_8\")" : "(rdft-redft10-direct-8 \"e10_8\")");
+    EXPECT_EQ(printed(pln.get()), kind == REDFT01 ? "(rdft-redft01-direct-8 \"e01_8\")"
+                                                  : "(rdft-redft10-direct-8 \"e10_8\")");
     pln->solve(p.get());
     for (int k = 0; k < 8; ++k) {
       ld y = 0;

@@ -77,9 +77,9 @@ struct loop_solver final : solver {
     if (p->I == p->O && !tensor_inplace_strides2(p->sz, p->vecsz)) return nullptr;
     const tensor_dim d = p->vecsz->dims[0];
     plan_ptr c = planner_make_plan_consuming(
-        plnr,
-        rdft_problem_create_consuming(tensor_ptr(tensor_copy(p->sz)),
-                                      tensor_ptr(tensor_copy_except(p->vecsz, 0)), p->I, p->O, p->kind));
+        plnr, rdft_problem_create_consuming(tensor_ptr(tensor_copy(p->sz)),
+                                            tensor_ptr(tensor_copy_except(p->vecsz, 0)), p->I, p->O,
+                                            p->kind));
     if (!c) return nullptr;
     loop_plan *pln = new loop_plan;
     pln->cld = plan_cast<rdft_plan>(std::move(c));
@@ -138,15 +138,16 @@ struct copy_solver final : solver {
     std::vector<std::ptrdiff_t> offs = input_offsets(p);
     std::ptrdiff_t lo = 0, hi = 0;
     for (std::ptrdiff_t o : offs) lo = std::min(lo, o), hi = std::max(hi, o);
-    if (hi - lo >= std::ptrdiff_t(1) << 22) return nullptr;  // scratch for the arrays of these tests only
+    if (hi - lo >= std::ptrdiff_t(1) << 22)
+      return nullptr;  // scratch for the arrays of these tests only
     copy_plan *pln = new copy_plan;
     pln->offs = std::move(offs);
     pln->lo = lo;
     pln->size = std::size_t(hi - lo + 1);
     real *scratch = kernel_new_array<real>(pln->size);
     plnr->problem_flags |= DESTROY_INPUT;
-    plan_ptr c =
-        planner_make_plan_consuming(plnr, rdft_problem_create(p->sz, p->vecsz, scratch - lo, p->O, p->kind));
+    plan_ptr c = planner_make_plan_consuming(
+        plnr, rdft_problem_create(p->sz, p->vecsz, scratch - lo, p->O, p->kind));
     kernel_free(scratch);
     if (!c) {
       plan_destroy(pln);
@@ -224,8 +225,8 @@ struct Data {
   problem *make_problem() {
     tensor *loops = tensor_create(int(s.loops.size()));
     for (std::size_t i = 0; i < s.loops.size(); ++i) loops->dims[i] = s.loops[i];
-    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)), tensor_ptr(loops),
-                                           I(), O(), kind)
+    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)),
+                                           tensor_ptr(loops), I(), O(), kind)
         .release();
   }
 
@@ -257,7 +258,9 @@ struct Data {
     long double err2 = 0, mag2 = 1e-60L;
     bool unwritten = false;
     for (std::size_t v = 0; v < in.size(); ++v) {
-      auto x = [&](int j) -> long double { return a0[std::size_t(base + in[v] + std::ptrdiff_t(j) * s.is)]; };
+      auto x = [&](int j) -> long double {
+        return a0[std::size_t(base + in[v] + std::ptrdiff_t(j) * s.is)];
+      };
       for (int k : ks) {
         long double want = 0;
         if (kind == R2HC) {
@@ -344,7 +347,8 @@ class Hc2hc : public ::testing::Test {
   }
 
   // The solver's plan for the problem of d, under the flags.
-  plan_ptr make(const solver *s, Data &d, uint32_t problem_flags = 0, unsigned planner_flags = 0, int nthr = 1) {
+  plan_ptr make(const solver *s, Data &d, uint32_t problem_flags = 0, unsigned planner_flags = 0,
+                int nthr = 1) {
     flags(problem_flags, planner_flags, nthr);
     problem_ptr p(d.make_problem());
     return plan_ptr(s->make_plan(p.get(), plnr));
@@ -359,7 +363,9 @@ class Hc2hc : public ::testing::Test {
   planner *plnr = nullptr;
 };
 
-const rdft_problem *as_rdft(const problem_ptr &p) { return static_cast<const rdft_problem *>(p.get()); }
+const rdft_problem *as_rdft(const problem_ptr &p) {
+  return static_cast<const rdft_problem *>(p.get());
+}
 
 void expect_dims(const tensor *t, std::vector<tensor_dim> want, const char *what) {
   ASSERT_EQ(t->rnk, int(want.size())) << what;
@@ -399,7 +405,8 @@ TEST_F(Hc2hc, SixteenWithRadixFour) {
   // Children in the order first column, middle column, main.
   const std::string s = print_plan(pln.get());
   EXPECT_EQ(s.rfind("(rdft-dit-4/6 \"hf_4\"\n", 0), 0u) << s;
-  const std::size_t f = s.find("(rdft-r2hc-direct-4 \"r2hc_4\")"), m = s.find("(rdft-r2hc01-direct-4 \"r2hcII_4\")"),
+  const std::size_t f = s.find("(rdft-r2hc-direct-4 \"r2hc_4\")"),
+                    m = s.find("(rdft-r2hc01-direct-4 \"r2hcII_4\")"),
                     c = s.find("(rdft-r2hc-direct-4-x4 \"r2hc_4\")");
   EXPECT_TRUE(f < m && m < c && c != std::string::npos) << s;
 
@@ -506,9 +513,9 @@ TEST_F(Hc2hc, BufferedStepsMatchTheUnbuffered) {
     rdft_kind kind;
     Shape shape;
   } cases[] = {
-      {"hf_4", R2HC, {52, 1, 1, {{2, 52, 60}}, false}},   // m = 13: 4 + 2 pairs
-      {"hf_8", R2HC, {160, 2, 3, {}, false}},             // m = 20: 4 + 4 + 1
-      {"hf2_4", R2HC, {36, 1, 1, {}, true}},              // m = 9: 4 + 0
+      {"hf_4", R2HC, {52, 1, 1, {{2, 52, 60}}, false}},  // m = 13: 4 + 2 pairs
+      {"hf_8", R2HC, {160, 2, 3, {}, false}},            // m = 20: 4 + 4 + 1
+      {"hf2_4", R2HC, {36, 1, 1, {}, true}},             // m = 9: 4 + 0
       {"hb_4", HC2R, {52, 1, 1, {{2, 52, 52}}, true}},
       {"hb_8", HC2R, {160, 3, 3, {}, true}},
   };
@@ -518,10 +525,13 @@ TEST_F(Hc2hc, BufferedStepsMatchTheUnbuffered) {
     ASSERT_TRUE(p0 && p1) << c.codelet;
     run(p0.get(), plain);
     run(p1.get(), buffered);
-    for (auto arrays : {std::make_pair(&plain.a, &buffered.a), std::make_pair(&plain.b, &buffered.b)}) {
+    for (auto arrays :
+         {std::make_pair(&plain.a, &buffered.a), std::make_pair(&plain.b, &buffered.b)}) {
       ASSERT_EQ(arrays.first->size(), arrays.second->size());
       if (arrays.first->empty()) continue;  // the output buffer of an in-place problem
-      EXPECT_EQ(std::memcmp(arrays.first->data(), arrays.second->data(), arrays.first->size() * sizeof(real)), 0)
+      EXPECT_EQ(std::memcmp(arrays.first->data(), arrays.second->data(),
+                            arrays.first->size() * sizeof(real)),
+                0)
           << c.codelet;
     }
     EXPECT_LE(plain.error(), bound(c.shape.n)) << c.codelet;
@@ -578,16 +588,23 @@ TEST_F(Hc2hc, Refusals) {
     unsigned planner_flags;
     int nthr;
   } accepted[] = {
-      {"hb_4", 0, HC2R, {16, 1, 1, {}, true}, 0, 0, 1},           // in place
+      {"hb_4", 0, HC2R, {16, 1, 1, {}, true}, 0, 0, 1},  // in place
       {"hb_4", 1, HC2R, {16, 1, 1, {}, true}, 0, 0, 1},
       {"hb_4", 0, HC2R, {16, 1, 1, {}, false}, DESTROY_INPUT, 0, 1},
       {"hb_4", 1, HC2R, {16, 1, 1, {}, false}, DESTROY_INPUT, 0, 1},
-      {"hf_4", 1, R2HC, {1024, 1, 1, {}, false}, 0, PRUNE_POOR | PRUNE_UNTHREADED, 2},  // no thread rule
+      {"hf_4",
+       1,
+       R2HC,
+       {1024, 1, 1, {}, false},
+       0,
+       PRUNE_POOR | PRUNE_UNTHREADED,
+       2},  // no thread rule
       {"hf_4", 0, R2HC, {1024, 1, 1, {}, false}, 0, PRUNE_POOR, 2},
   };
   for (auto &c : accepted) {
     Data d(c.shape, c.kind);
-    EXPECT_TRUE(make(step(c.codelet, c.id), d, c.problem_flags, c.planner_flags, c.nthr)) << c.codelet << " " << c.id;
+    EXPECT_TRUE(make(step(c.codelet, c.id), d, c.problem_flags, c.planner_flags, c.nthr))
+        << c.codelet << " " << c.id;
   }
 }
 
@@ -610,7 +627,8 @@ TEST_F(Hc2hc, StridesBeyondIntAreRefused) {
   for (auto &c : cases) {
     flags(DESTROY_INPUT);
     // Planned only, never run: the arrays are placeholders.
-    real *I = x.data(), *O = reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(x.data()) + 64);
+    real *I = x.data(),
+         *O = reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(x.data()) + 64);
     problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(64, c.is, c.os)),
                                                   tensor_ptr(tensor_create_0d()), I, O, c.kind));
     plan_ptr pln(step(c.codelet, c.id)->make_plan(p.get(), plnr));
@@ -633,14 +651,16 @@ const real *mock_codelet(real *A, real *B, const real *W, const int *, int m, in
   return W + 2 * ((m - 1) / 2);
 }
 
-bool mock_test(const rdft_twiddle_desc *, const real *, const real *, int, int, int m, int, const planner *) {
+bool mock_test(const rdft_twiddle_desc *, const real *, const real *, int, int, int m, int,
+               const planner *) {
   tested_m.push_back(m);
   return 1;
 }
 
 const rdft_twiddle_traits mock_traits = {mock_test, R2HC, 1};
 const twiddle_step mock_program[] = {{twop_all_powers, 0, 2}, {twop_next, 1, 0}};
-const rdft_twiddle_desc mock_desc = {2, "mock_2", mock_program, {4, 2, 2, 0}, &mock_traits, 0, 0, 0};
+const rdft_twiddle_desc mock_desc = {2, "mock_2", mock_program, {4, 2, 2, 0}, &mock_traits, 0,
+                                     0, 0};
 
 TEST_F(Hc2hc, BufferedBatchesCarryTheTwiddlePointer) {
   plnr->cur_reg_nam = "mock";
@@ -730,9 +750,12 @@ TEST(Hc2hcRegistration, PlainBufferedThenTheHook) {
     const rdft_twiddle_desc *d;
     const char *plain, *buffered;
   } cases[] = {
-      {hc2hc_dit_codelet_register, &hc2hc_dit_codelet_hook, hf_4, &hf_4_desc, "rdft-dit", "rdft-ditbuf"},
-      {hc2hc_dit_codelet_register, &hc2hc_dit_codelet_hook, hf2_8, &hf2_8_desc, "rdft-dit", "rdft-ditbuf"},
-      {hc2hc_dif_codelet_register, &hc2hc_dif_codelet_hook, hb_4, &hb_4_desc, "rdft-dif", "rdft-difbuf"},
+      {hc2hc_dit_codelet_register, &hc2hc_dit_codelet_hook, hf_4, &hf_4_desc, "rdft-dit",
+       "rdft-ditbuf"},
+      {hc2hc_dit_codelet_register, &hc2hc_dit_codelet_hook, hf2_8, &hf2_8_desc, "rdft-dit",
+       "rdft-ditbuf"},
+      {hc2hc_dif_codelet_register, &hc2hc_dif_codelet_hook, hb_4, &hb_4_desc, "rdft-dif",
+       "rdft-difbuf"},
   };
   for (auto &c : cases) {
     for (bool set : {false, true}) {
@@ -772,7 +795,10 @@ struct Sized {
 std::string sized_name(const ::testing::TestParamInfo<Sized> &i) {
   const Sized &s = i.param;
   return std::string(s.kind == R2HC ? "r2hc" : "hc2r") + "_" + std::to_string(s.n) +
-         (s.in_place ? "_in_place" : s.destroy ? "_destroy" : "_out_of_place") + (s.estimate ? "_estimate" : "_measure");
+         (s.in_place  ? "_in_place"
+          : s.destroy ? "_destroy"
+                      : "_out_of_place") +
+         (s.estimate ? "_estimate" : "_measure");
 }
 
 std::vector<Sized> sized_cases() {
@@ -793,7 +819,8 @@ class Hc2hcPlanned : public Hc2hc, public ::testing::WithParamInterface<Sized> {
 TEST_P(Hc2hcPlanned, MatchesTheSums) {
   const Sized &c = GetParam();
   Data d(Shape{c.n, 1, 1, {}, c.in_place}, c.kind);
-  planner_map_flags(plnr, (c.estimate ? VREK_ESTIMATE : VREK_MEASURE) | (c.destroy ? VREK_DESTROY_INPUT : 0));
+  planner_map_flags(
+      plnr, (c.estimate ? VREK_ESTIMATE : VREK_MEASURE) | (c.destroy ? VREK_DESTROY_INPUT : 0));
   problem_ptr p(d.make_problem());
   plan_ptr pln(planner_make_plan(plnr, p.get()));
   ASSERT_TRUE(pln);

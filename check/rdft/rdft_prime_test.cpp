@@ -59,9 +59,9 @@ struct Case {
   rdft_kind kind;
   int n, is, os;
   bool in_place;
-  uint32_t pbf;     // problem flags
-  const char *head; // the start of the plan's print
-  int samples;      // outputs checked; 0: all
+  uint32_t pbf;      // problem flags
+  const char *head;  // the start of the plan's print
+  int samples;       // outputs checked; 0: all
 };
 
 const uint32_t D = DESTROY_INPUT;
@@ -136,8 +136,9 @@ double bound(const Case &c) {
 }
 
 std::string describe(const Case &c) {
-  return std::string(c.head).substr(0, std::string(c.head).size() - 1) + " n=" + std::to_string(c.n) +
-         " is=" + std::to_string(c.is) + " os=" + std::to_string(c.os) + (c.in_place ? " in place" : "") +
+  return std::string(c.head).substr(0, std::string(c.head).size() - 1) +
+         " n=" + std::to_string(c.n) + " is=" + std::to_string(c.is) +
+         " os=" + std::to_string(c.os) + (c.in_place ? " in place" : "") +
          (c.pbf & D ? " destroy" : "");
 }
 
@@ -193,9 +194,9 @@ TEST_F(RealSteps, HalfcomplexStepsRefuse) {
   };
   for (auto &c : cases) {
     arrays a(c.n, 1, 1, c.in_place);
-    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(c.n, 1, 1)),
-                                                           tensor_ptr(tensor_create_1d(2, c.n, c.n)), a.I(),
-                                                           a.O(), c.kind)
+    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(
+                               tensor_ptr(tensor_create_1d(c.n, 1, 1)),
+                               tensor_ptr(tensor_create_1d(2, c.n, c.n)), a.I(), a.O(), c.kind)
                          : problem_ptr(a.make(c.kind)));
     plan_ptr pln = make(c.name, c.id, p.get(), c.pf, c.pbf);
     EXPECT_EQ(pln.get(), nullptr) << c.why << ": " << printed(pln.get());
@@ -255,9 +256,9 @@ TEST_F(RealSteps, HartleyStepsRefuse) {
   };
   for (auto &c : cases) {
     arrays a(c.n, 1, 1, false);
-    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(c.n, 1, 1)),
-                                                           tensor_ptr(tensor_create_1d(2, c.n, c.n)), a.I(),
-                                                           a.O(), c.kind)
+    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(
+                               tensor_ptr(tensor_create_1d(c.n, 1, 1)),
+                               tensor_ptr(tensor_create_1d(2, c.n, c.n)), a.I(), a.O(), c.kind)
                          : problem_ptr(a.make(c.kind)));
     plan_ptr pln = make(c.name, 0, p.get(), c.pf, c.pbf);
     EXPECT_EQ(pln.get(), nullptr) << c.why << ": " << printed(pln.get());
@@ -299,13 +300,13 @@ TEST_F(RealSteps, DftThroughR2hcComputesTheComplexTransform) {
   using dft_check::interleaved;
   using dft_check::layout;
   const layout layouts[] = {
-      {{{2, 1, 1}}, {}, 0, 5, 0, 7, false},               // split, size 2: the child alone
-      {{{17, 1, 1}}, {}, 0, 20, 0, 30, false},            // split
-      {{{64, 2, -3}}, {}, 0, 200, 0, 300, false},         // split, strided
-      {{{16, 1, 1}}, {}, 40, 0, 40, 0, true},             // split in place, parts exchanged
-      {interleaved({{15, 1, 1}}, {}, false)},             // interleaved
-      {interleaved({{101, 1, 1}}, {}, true)},             // interleaved in place
-      {{{12, 2, 2}}, {}, 1, 0, 1, 0, false},              // sign +1
+      {{{2, 1, 1}}, {}, 0, 5, 0, 7, false},        // split, size 2: the child alone
+      {{{17, 1, 1}}, {}, 0, 20, 0, 30, false},     // split
+      {{{64, 2, -3}}, {}, 0, 200, 0, 300, false},  // split, strided
+      {{{16, 1, 1}}, {}, 40, 0, 40, 0, true},      // split in place, parts exchanged
+      {interleaved({{15, 1, 1}}, {}, false)},      // interleaved
+      {interleaved({{101, 1, 1}}, {}, true)},      // interleaved in place
+      {{{12, 2, 2}}, {}, 1, 0, 1, 0, false},       // sign +1
   };
   for (const layout &l : layouts) {
     dft_check::instance inst(l);
@@ -354,7 +355,8 @@ TEST_F(RealSteps, DftThroughR2hcAcceptsSplitArraysInThePrunedPass) {
 TEST_F(RealSteps, DftThroughR2hcRefusesPartsTooFarApartForAStride) {
   const std::uintptr_t base = std::uintptr_t(1) << 40;
   auto at = [&](std::int64_t k) {
-    return reinterpret_cast<real *>(base + static_cast<std::uintptr_t>(k * std::int64_t(sizeof(real))));
+    return reinterpret_cast<real *>(base +
+                                    static_cast<std::uintptr_t>(k * std::int64_t(sizeof(real))));
   };
   const std::int64_t far = std::int64_t(1) << 32, near = (std::int64_t(1) << 31) - 1000;
   struct {
@@ -369,8 +371,8 @@ TEST_F(RealSteps, DftThroughR2hcRefusesPartsTooFarApartForAStride) {
   for (auto &c : cases) {
     const std::int64_t ro = std::int64_t(1) << 24;
     problem_ptr p(dft_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
-                                               tensor_ptr(tensor_create_0d()), at(0), at(c.ii), at(ro),
-                                               at(ro + c.io)));
+                                               tensor_ptr(tensor_create_0d()), at(0), at(c.ii),
+                                               at(ro), at(ro + c.io)));
     plan_ptr pln = make(DFT_R2HC, 0, p.get());
     EXPECT_EQ(pln != nullptr, c.accepted) << c.ii << " " << c.io << ": " << printed(pln.get());
   }
@@ -411,7 +413,8 @@ TEST(RealStepsRecursion, PlanningThroughTheHartleyTransformEnds) {
     EXPECT_LT(spy->max_depth, 100) << n;
     EXPECT_GT(spy->guarded, 0) << n;
     if (pln) {
-      EXPECT_EQ(printed(pln.get()).find("rdft-generic-r2hc-dit-" + std::to_string(n)), std::string::npos);
+      EXPECT_EQ(printed(pln.get()).find("rdft-generic-r2hc-dit-" + std::to_string(n)),
+                std::string::npos);
     }
     pln.reset();
     planner_destroy(plnr);
@@ -534,9 +537,9 @@ TEST_F(RealSteps, OperationCounts) {
     ASSERT_NE(pln.get(), nullptr);
     const op_counts main = child(rdft1(5, 3, 1, 3, 1, 5, I, O, R2HC));
     std::vector<real> buf(4);
-    const op_counts dft = child(dft_problem_create_consuming(tensor_ptr(tensor_create_1d(2, 2, 2)),
-                                                             tensor_ptr(tensor_create_0d()), buf.data(),
-                                                             buf.data() + 1, buf.data(), buf.data() + 1));
+    const op_counts dft = child(dft_problem_create_consuming(
+        tensor_ptr(tensor_create_1d(2, 2, 2)), tensor_ptr(tensor_create_0d()), buf.data(),
+        buf.data() + 1, buf.data(), buf.data() + 1));
     expect(pln->ops, 2 * (2 * dft.add + 12) + main.add, 2 * (2 * dft.mul + 16) + main.mul,
            2 * 2 * dft.fma + main.fma, 2 * (2 * dft.other + 34) + main.other);
   }
@@ -545,7 +548,8 @@ TEST_F(RealSteps, OperationCounts) {
     plan_ptr pln = make(GENERIC, 0, p.get());
     ASSERT_NE(pln.get(), nullptr);
     const op_counts main = child(rdft1(5, 3, 1, 3, 1, 5, I, O, R2HC));
-    expect(pln->ops, 2 * 36 + main.add + 18, 2 * 36 + main.mul + 18, main.fma, 2 * 32 + main.other + 30);
+    expect(pln->ops, 2 * 36 + main.add + 18, 2 * 36 + main.mul + 18, main.fma,
+           2 * 32 + main.other + 30);
   }
   {  // r2hc-dht, hc2r-dht (copying pass, odd n), dht-r2hc: e = 14
     problem_ptr p(a.make(R2HC));
@@ -584,7 +588,8 @@ TEST_F(RealSteps, OperationCounts) {
     std::vector<real> buf(16);
     const op_counts c1 = child(rdft1(16, 1, 1, 0, 0, 0, buf.data(), b.O() + 1, R2HC));
     const op_counts c2 = child(rdft1(16, 1, 1, 0, 0, 0, b.O() + 1, buf.data(), R2HC));
-    expect(pln->ops, c1.add + c2.add + 43, c1.mul + c2.mul + 30, c1.fma + c2.fma, c1.other + c2.other + 96);
+    expect(pln->ops, c1.add + c2.add + 43, c1.mul + c2.mul + 30, c1.fma + c2.fma,
+           c1.other + c2.other + 96);
   }
   {  // dft-r2hc, n = 17: e = 16
     const dft_check::layout l = {{{17, 1, 1}}, {}, 0, 20, 0, 30, false};

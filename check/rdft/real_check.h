@@ -61,10 +61,10 @@ inline dims rowmajor(std::vector<int> n, int is, int os) {
 // What a problem transforms and where its arrays lie.
 struct layout {
   bool rdft2 = false;
-  dims sz, vecsz;              // strides in reals
+  dims sz, vecsz;                // strides in reals
   std::vector<rdft_kind> kinds;  // rdft: one per sz dimension
-  rdft_kind dir = R2HC;         // rdft2: R2HC (real input) or HC2R
-  bool in_place = false;        // rdft: I = O; rdft2: r = rio
+  rdft_kind dir = R2HC;          // rdft2: R2HC (real input) or HC2R
+  bool in_place = false;         // rdft: I = O; rdft2: r = rio
   // rdft2: the imaginary parts lie `parts` reals after the real parts, or
   // in a block of their own when 0.
   std::ptrdiff_t parts = 1;
@@ -82,8 +82,8 @@ inline layout rdft_layout(std::string name, dims sz, dims vecsz, std::vector<rdf
   return l;
 }
 
-inline layout rdft2_layout(std::string name, dims sz, dims vecsz, rdft_kind dir, bool in_place = false,
-                           std::ptrdiff_t parts = 1) {
+inline layout rdft2_layout(std::string name, dims sz, dims vecsz, rdft_kind dir,
+                           bool in_place = false, std::ptrdiff_t parts = 1) {
   layout l;
   l.rdft2 = true;
   l.name = std::move(name);
@@ -100,7 +100,7 @@ inline layout rdft2_layout(std::string name, dims sz, dims vecsz, rdft_kind dir,
 // split, its parts in blocks of their own).  `whole` gets the distance of
 // two transforms on the real and on the complex side.
 inline dims standard(const std::vector<int> &n, rdft_kind dir, bool in_place, bool split = false,
-              int *rwhole = nullptr, int *cwhole = nullptr) {
+                     int *rwhole = nullptr, int *cwhole = nullptr) {
   const int h = n.back() / 2 + 1, unit = split ? 1 : 2;
   int rstep = in_place ? std::max(split ? n.back() : 2 * h, unit * h) : n.back();
   int cstep = in_place ? rstep : unit * h;
@@ -119,7 +119,8 @@ inline dims standard(const std::vector<int> &n, rdft_kind dir, bool in_place, bo
   return d;
 }
 
-inline layout r2c(std::string name, std::vector<int> n, bool in_place = false, bool split = false, int howmany = 0) {
+inline layout r2c(std::string name, std::vector<int> n, bool in_place = false, bool split = false,
+                  int howmany = 0) {
   int rw, cw;
   dims sz = standard(n, R2HC, in_place, split, &rw, &cw);
   dims vec;
@@ -127,7 +128,8 @@ inline layout r2c(std::string name, std::vector<int> n, bool in_place = false, b
   return rdft2_layout(std::move(name), sz, vec, R2HC, in_place, split ? 0 : 1);
 }
 
-inline layout c2r(std::string name, std::vector<int> n, bool in_place = false, bool split = false, int howmany = 0) {
+inline layout c2r(std::string name, std::vector<int> n, bool in_place = false, bool split = false,
+                  int howmany = 0) {
   int rw, cw;
   dims sz = standard(n, HC2R, in_place, split, &rw, &cw);
   dims vec;
@@ -235,8 +237,12 @@ inline std::vector<cld> dft_1d(const std::vector<cld> &x, int sign) {
 
 // The Hartley transform and the even and odd kinds by their definitions
 // (unnormalised), angles pi num / den with num reduced exactly first.
-inline ld cos_pi(long long num, long long den) { return std::cos(kPi * ld(num % (2 * den)) / ld(den)); }
-inline ld sin_pi(long long num, long long den) { return std::sin(kPi * ld(num % (2 * den)) / ld(den)); }
+inline ld cos_pi(long long num, long long den) {
+  return std::cos(kPi * ld(num % (2 * den)) / ld(den));
+}
+inline ld sin_pi(long long num, long long den) {
+  return std::sin(kPi * ld(num % (2 * den)) / ld(den));
+}
 
 inline std::vector<ld> r2r_1d(rdft_kind kind, const std::vector<ld> &x) {
   const long long n = static_cast<long long>(x.size());
@@ -290,9 +296,12 @@ inline std::vector<ld> rdft_reference(std::vector<ld> x, const std::vector<int> 
   for (std::size_t k = 0; k < n.size(); ++k)
     along(x, n, k, [&](const std::vector<ld> &line) {
       switch (kinds[k]) {
-        case R2HC: return r2hc_1d(line);
-        case HC2R: return hc2r_1d(line);
-        default: return r2r_1d(kinds[k], line);
+        case R2HC:
+          return r2hc_1d(line);
+        case HC2R:
+          return hc2r_1d(line);
+        default:
+          return r2r_1d(kinds[k], line);
       }
     });
   return x;
@@ -344,8 +353,8 @@ inline std::vector<ld> c2r_reference(std::vector<cld> c, const std::vector<int> 
 struct instance {
   layout l;
   std::vector<real> mem;
-  std::ptrdiff_t I = 0, O = 0;             // rdft
-  std::ptrdiff_t r = 0, rio = 0, iio = 0;  // rdft2
+  std::ptrdiff_t I = 0, O = 0;                  // rdft
+  std::ptrdiff_t r = 0, rio = 0, iio = 0;       // rdft2
   std::vector<std::ptrdiff_t> in_pos, out_pos;  // every input and output position
   static constexpr real kGuard = real(12345.0);
 
@@ -437,7 +446,8 @@ struct instance {
     std::vector<std::ptrdiff_t> v;
     each(lengths(l.vecsz), [&](const std::vector<int> &vi) {
       const std::ptrdiff_t vo = offset(l.vecsz, vi, input);
-      each(lengths(l.sz), [&](const std::vector<int> &si) { v.push_back(base + vo + offset(l.sz, si, input)); });
+      each(lengths(l.sz),
+           [&](const std::vector<int> &si) { v.push_back(base + vo + offset(l.sz, si, input)); });
     });
     return v;
   }
@@ -461,10 +471,12 @@ struct instance {
     if (!l.rdft2) {
       std::vector<rdft_kind> k = l.kinds;
       if (k.empty()) k.push_back(R2HC);
-      return rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + I, m + O, k.data())
+      return rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + I, m + O,
+                                           k.data())
           .release();
     }
-    return rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + r, m + rio, m + iio, l.dir)
+    return rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + r, m + rio,
+                                          m + iio, l.dir)
         .release();
   }
 
@@ -517,11 +529,13 @@ struct instance {
         for (ld e : rdft_reference(xv, n, l.kinds)) y.push_back(e);
       } else if (l.dir == R2HC) {
         std::vector<ld> xv(x.begin() + v * nin, x.begin() + (v + 1) * nin);
-        const std::vector<cld> c = n.empty() ? std::vector<cld>{cld(xv[0], 0)} : r2c_reference(xv, n);
+        const std::vector<cld> c =
+            n.empty() ? std::vector<cld>{cld(xv[0], 0)} : r2c_reference(xv, n);
         for (const cld &e : c) y.push_back(e.real()), y.push_back(e.imag());
       } else {
         std::vector<cld> c;
-        for (long k = 0; k < nin / 2; ++k) c.emplace_back(x[v * nin + 2 * k], x[v * nin + 2 * k + 1]);
+        for (long k = 0; k < nin / 2; ++k)
+          c.emplace_back(x[v * nin + 2 * k], x[v * nin + 2 * k + 1]);
         if (n.empty()) {
           y.push_back(c[0].real());
         } else {

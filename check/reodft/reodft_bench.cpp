@@ -24,8 +24,12 @@ void Execute(benchmark::State &state) {
   VREK_X(forget_wisdom)();
   VREK_X(plan) p = nullptr;
   switch (W) {
-    case what::redft10: p = VREK_X(plan_r2r_1d)(n, in.data(), out.data(), VREK_REDFT10, VREK_MEASURE); break;
-    case what::r2hc: p = VREK_X(plan_r2r_1d)(n, in.data(), out.data(), VREK_R2HC, VREK_MEASURE); break;
+    case what::redft10:
+      p = VREK_X(plan_r2r_1d)(n, in.data(), out.data(), VREK_REDFT10, VREK_MEASURE);
+      break;
+    case what::r2hc:
+      p = VREK_X(plan_r2r_1d)(n, in.data(), out.data(), VREK_R2HC, VREK_MEASURE);
+      break;
     case what::r2c:
       p = VREK_X(plan_dft_r2c_1d)(n, in.data(), out.data(), VREK_MEASURE);
       break;
@@ -48,7 +52,10 @@ void Sizes(benchmark::internal::Benchmark *b) {
   for (int n : {64, 1024, 65536}) b->Arg(n);
 }
 
-BENCHMARK_TEMPLATE(Execute, what::redft10)->Name("redft10")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(Execute, what::redft10)
+    ->Name("redft10")
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(Execute, what::r2hc)->Name("r2hc")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(Execute, what::r2c)->Name("r2c")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 

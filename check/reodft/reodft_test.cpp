@@ -100,7 +100,8 @@ struct arrays {
     const std::ptrdiff_t len_in = span(true, &lo_in), len_out = span(false, &lo_out);
     if (s.in_place) {
       base_in = base_out = std::max(lo_in, lo_out);
-      in.assign(static_cast<std::size_t>(base_in + std::max(len_in - lo_in, len_out - lo_out)), kNaN);
+      in.assign(static_cast<std::size_t>(base_in + std::max(len_in - lo_in, len_out - lo_out)),
+                kNaN);
     } else {
       base_in = lo_in;
       base_out = lo_out;
@@ -118,7 +119,8 @@ struct arrays {
   real &at_in(int v, int j) { return I()[std::ptrdiff_t(v) * s.ivs + std::ptrdiff_t(j) * s.is]; }
   real at_out(int v, int k) { return O()[std::ptrdiff_t(v) * s.ovs + std::ptrdiff_t(k) * s.os]; }
   ld original(int v, int j) const {
-    return in0[static_cast<std::size_t>(base_in + std::ptrdiff_t(v) * s.ivs + std::ptrdiff_t(j) * s.is)];
+    return in0[static_cast<std::size_t>(base_in + std::ptrdiff_t(v) * s.ivs +
+                                        std::ptrdiff_t(j) * s.is)];
   }
 
   shape s;
@@ -129,8 +131,8 @@ struct arrays {
 problem *make_problem(arrays &a, rdft_kind kind) {
   const shape &s = a.s;
   tensor *vecsz = s.vl == 1 ? tensor_create_0d() : tensor_create_1d(s.vl, s.ivs, s.ovs);
-  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)), tensor_ptr(vecsz),
-                                         a.I(), a.O(), kind)
+  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)),
+                                         tensor_ptr(vecsz), a.I(), a.O(), kind)
       .release();
 }
 
@@ -149,16 +151,22 @@ problem *make_raw_problem(arrays &a, rdft_kind kind) {
 }
 
 double tolerance(int n) {
-  return 8 * static_cast<double>(std::numeric_limits<real>::epsilon()) * std::max(1.0, std::log2(double(n)));
+  return 8 * static_cast<double>(std::numeric_limits<real>::epsilon()) *
+         std::max(1.0, std::log2(double(n)));
 }
 
 const char *solver_name_for(rdft_kind kind, int n) {
   switch (kind) {
-    case REDFT00: return VREK_XSTR(redft00e_r2hc_pad_register);
-    case RODFT00: return VREK_XSTR(rodft00e_r2hc_pad_register);
-    case REDFT11: case RODFT11:
-      return n % 2 ? VREK_XSTR(reodft11e_r2hc_odd_register) : VREK_XSTR(reodft11e_radix2_r2hc_register);
-    default: return VREK_XSTR(reodft010e_r2hc_register);
+    case REDFT00:
+      return VREK_XSTR(redft00e_r2hc_pad_register);
+    case RODFT00:
+      return VREK_XSTR(rodft00e_r2hc_pad_register);
+    case REDFT11:
+    case RODFT11:
+      return n % 2 ? VREK_XSTR(reodft11e_r2hc_odd_register)
+                   : VREK_XSTR(reodft11e_radix2_r2hc_register);
+    default:
+      return VREK_XSTR(reodft010e_r2hc_register);
   }
 }
 
@@ -176,7 +184,9 @@ class Reodft : public ::testing::Test {
     plnr->problem_flags = 0;
   }
 
-  const solver *solver_for(rdft_kind kind, int n) { return find_solver(plnr, solver_name_for(kind, n), 0); }
+  const solver *solver_for(rdft_kind kind, int n) {
+    return find_solver(plnr, solver_name_for(kind, n), 0);
+  }
 
   // The solver's plan for the problem, or null.
   plan_ptr make(const solver *s, const problem *p) { return plan_ptr(s->make_plan(p, plnr)); }
@@ -234,12 +244,9 @@ const kind_sizes kKindSizes[] = {
 // in the output itself, and the ones that may not).
 std::vector<shape> layouts(int n) {
   return {
-      {n, 1, 1, 1, 0, 0, false},
-      {n, -2, 3, 3, 1, 3 * n + 1, false},
-      {n, 1, 1, 3, n + 2, n + 2, true},
-      {n, 3, 3, 2, 1, 1, true},
-      {n, 3, 1, 3, 1, n + 2, false},
-      {n, 1, 1, 2, n, -(n + 2), false},
+      {n, 1, 1, 1, 0, 0, false},        {n, -2, 3, 3, 1, 3 * n + 1, false},
+      {n, 1, 1, 3, n + 2, n + 2, true}, {n, 3, 3, 2, 1, 1, true},
+      {n, 3, 1, 3, 1, n + 2, false},    {n, 1, 1, 2, n, -(n + 2), false},
       {n, 3, 1, 3, 1, n + 1, false},
   };
 }
@@ -249,8 +256,8 @@ TEST_F(Reodft, MatchTheDefinitions) {
     for (int n : ks.sizes)
       for (const shape &s : layouts(n)) {
         SCOPED_TRACE(std::string(rdft_kind_name(ks.kind)) + " n " + std::to_string(n) + " is " +
-                     std::to_string(s.is) + " os " + std::to_string(s.os) + " vl " + std::to_string(s.vl) +
-                     (s.in_place ? " in place" : ""));
+                     std::to_string(s.is) + " os " + std::to_string(s.os) + " vl " +
+                     std::to_string(s.vl) + (s.in_place ? " in place" : ""));
         arrays a(s);
         problem_ptr p(make_problem(a, ks.kind));
         plan_ptr pln = make(solver_for(ks.kind, n), p.get());
@@ -277,7 +284,8 @@ TEST_F(Reodft, OutputsAtAnyAlignment) {
         std::fill(out.begin(), out.end(), kNaN);
         real *O = out.data() + shift;
         problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                      tensor_ptr(tensor_create_0d()), in.data(), O, kind));
+                                                      tensor_ptr(tensor_create_0d()), in.data(), O,
+                                                      kind));
         plan_ptr pln = make(solver_for(kind, n), p.get());
         ASSERT_TRUE(pln);
         run(pln.get(), p.get());
@@ -325,7 +333,8 @@ TEST_F(Reodft, SmallestSizesByValue) {
     ASSERT_TRUE(pln);
     run(pln.get(), p.get());
     for (int k = 0; k < c.n; ++k)
-      EXPECT_NEAR(double(a.out[k]), double(c.want[k]), 4 * std::numeric_limits<real>::epsilon()) << k;
+      EXPECT_NEAR(double(a.out[k]), double(c.want[k]), 4 * std::numeric_limits<real>::epsilon())
+          << k;
   }
 }
 
@@ -370,7 +379,8 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
       {RODFT10, 9, VREK_XSTR(reodft11e_r2hc_odd_register)},
   };
   for (auto &c : refused) {
-    SCOPED_TRACE(std::string(c.solver) + " " + rdft_kind_name(c.kind) + " n " + std::to_string(c.n));
+    SCOPED_TRACE(std::string(c.solver) + " " + rdft_kind_name(c.kind) + " n " +
+                 std::to_string(c.n));
     arrays a({c.n, 1, 1, 1, 0, 0, false});
     problem_ptr p(make_raw_problem(a, c.kind));
     EXPECT_FALSE(make(find_solver(plnr, c.solver, 0), p.get()));
@@ -381,13 +391,14 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
   struct {
     rdft_kind kind;
     int n;
-  } huge[] = {{REDFT00, INT_MAX / 2 + 1}, {RODFT00, INT_MAX / 2}, {RODFT00, INT_MAX},
+  } huge[] = {{REDFT00, INT_MAX / 2 + 1}, {RODFT00, INT_MAX / 2},     {RODFT00, INT_MAX},
               {REDFT10, INT_MAX / 4 + 1}, {REDFT11, INT_MAX / 8 + 1}, {RODFT11, INT_MAX / 4 + 2}};
   for (auto &c : huge) {
     SCOPED_TRACE(std::string(rdft_kind_name(c.kind)) + " n " + std::to_string(c.n));
     real x[2] = {0, 0};
     problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(c.n, 1, 1)),
-                                                  tensor_ptr(tensor_create_0d()), &x[0], &x[1], c.kind));
+                                                  tensor_ptr(tensor_create_0d()), &x[0], &x[1],
+                                                  c.kind));
     EXPECT_FALSE(make(solver_for(c.kind, c.n), p.get()));
   }
 
@@ -399,18 +410,19 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
     const solver *slv = solver_for(kind, n);
     std::vector<real> in(4096), out(4096);
     tensor_dim loops[] = {{3, 100, 100}, {2, 11, 13}};
-    problem_ptr two(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                    tensor_ptr(dft_check::make_tensor({loops[0], loops[1]})),
-                                                    in.data(), out.data(), kind));
+    problem_ptr two(rdft_problem_create_1_consuming(
+        tensor_ptr(tensor_create_1d(n, 1, 1)),
+        tensor_ptr(dft_check::make_tensor({loops[0], loops[1]})), in.data(), out.data(), kind));
     ASSERT_EQ(static_cast<const rdft_problem *>(two.get())->vecsz->rnk, 2);
     EXPECT_FALSE(make(slv, two.get()));
     problem_ptr empty(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                      tensor_ptr(tensor_create_1d(0, 1, 1)), in.data(),
-                                                      out.data(), kind));
+                                                      tensor_ptr(tensor_create_1d(0, 1, 1)),
+                                                      in.data(), out.data(), kind));
     ASSERT_EQ(static_cast<const rdft_problem *>(empty.get())->vecsz->rnk, RNK_MINFTY);
     EXPECT_FALSE(make(slv, empty.get()));
-    problem_ptr one(rdft_problem_create_1_consuming(
-        tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(tensor_create_0d()), in.data(), out.data(), kind));
+    problem_ptr one(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
+                                                    tensor_ptr(tensor_create_0d()), in.data(),
+                                                    out.data(), kind));
     EXPECT_TRUE(make(slv, one.get()));
     flags(PRUNE_POOR);
     EXPECT_FALSE(make(slv, one.get()));
@@ -424,23 +436,22 @@ TEST_F(Reodft, PrintsAndCounts) {
     int n;
     const char *head;
   } cases[] = {
-      {REDFT00, 9, "(redft00e-r2hc-pad-9-x3\n"},
-      {RODFT00, 7, "(rodft00e-r2hc-pad-7-x3\n"},
-      {REDFT10, 16, "(redft10e-r2hc-16-x3\n"},
-      {RODFT01, 15, "(rodft01e-r2hc-15-x3\n"},
-      {REDFT11, 16, "(redft11e-radix2-r2hc-16-x3\n"},
-      {RODFT11, 15, "(rodft11e-r2hc-odd-15-x3\n"},
+      {REDFT00, 9, "(redft00e-r2hc-pad-9-x3\n"},      {RODFT00, 7, "(rodft00e-r2hc-pad-7-x3\n"},
+      {REDFT10, 16, "(redft10e-r2hc-16-x3\n"},        {RODFT01, 15, "(rodft01e-r2hc-15-x3\n"},
+      {REDFT11, 16, "(redft11e-radix2-r2hc-16-x3\n"}, {RODFT11, 15, "(rodft11e-r2hc-odd-15-x3\n"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.head);
     arrays a1({c.n, 1, 1, 1, 0, 0, false}), a3({c.n, 1, 1, 3, c.n, c.n, false});
     problem_ptr p1(make_problem(a1, c.kind)), p3(make_problem(a3, c.kind));
-    plan_ptr one = make(solver_for(c.kind, c.n), p1.get()), three = make(solver_for(c.kind, c.n), p3.get());
+    plan_ptr one = make(solver_for(c.kind, c.n), p1.get()),
+             three = make(solver_for(c.kind, c.n), p3.get());
     ASSERT_TRUE(one && three);
     const std::string printed = print_plan(three.get());
     EXPECT_EQ(printed.rfind(c.head, 0), 0u) << printed;
     // the pad plans print the transform, then the copy
-    const std::size_t r2hc = printed.find("(rdft-r2hc-direct-"), copy = printed.find("(rdft-rank0-");
+    const std::size_t r2hc = printed.find("(rdft-r2hc-direct-"),
+                      copy = printed.find("(rdft-rank0-");
     EXPECT_NE(r2hc, std::string::npos) << printed;
     if (c.kind == REDFT00 || c.kind == RODFT00) {
       EXPECT_NE(copy, std::string::npos) << printed;
@@ -459,8 +470,10 @@ TEST_F(Reodft, PrintsAndCounts) {
 TEST_F(Reodft, TablesAreSharedAndReleased) {
   const twiddle_table *before = twiddle_cache_head();
   arrays a({16, 1, 1, 1, 0, 0, false});
-  problem_ptr p10(make_problem(a, REDFT10)), p01(make_problem(a, RODFT01)), p11(make_problem(a, REDFT11));
-  plan_ptr x = make(solver_for(REDFT10, 16), p10.get()), y = make(solver_for(RODFT01, 16), p01.get());
+  problem_ptr p10(make_problem(a, REDFT10)), p01(make_problem(a, RODFT01)),
+      p11(make_problem(a, REDFT11));
+  plan_ptr x = make(solver_for(REDFT10, 16), p10.get()),
+           y = make(solver_for(RODFT01, 16), p01.get());
   plan_ptr z = make(solver_for(REDFT11, 16), p11.get());
   ASSERT_TRUE(x && y && z);
   plan_awake(x.get(), 1);
@@ -492,8 +505,8 @@ TEST_F(Reodft, PlannedThroughTheStandardConfiguration) {
     int n;
     const char *name;
   } cases[] = {
-      {REDFT00, 9, "(redft00e-r2hc-pad-9"}, {RODFT00, 7, "(rodft00e-r2hc-pad-7"},
-      {REDFT01, 16, "(redft01e-r2hc-16"},   {RODFT10, 16, "(rodft10e-r2hc-16"},
+      {REDFT00, 9, "(redft00e-r2hc-pad-9"},      {RODFT00, 7, "(rodft00e-r2hc-pad-7"},
+      {REDFT01, 16, "(redft01e-r2hc-16"},        {RODFT10, 16, "(rodft10e-r2hc-16"},
       {REDFT11, 16, "(redft11e-radix2-r2hc-16"}, {RODFT11, 15, "(rodft11e-r2hc-odd-15"},
       {REDFT10, 8, "(rdft-redft10-direct-8"},
   };

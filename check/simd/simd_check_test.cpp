@@ -21,13 +21,15 @@ constexpr int feature_bit = 25;
 int have_simd() { return have_simd_sse(); }
 int probe() { return sse_probe(); }
 const real *sign_mask() { return sse_mpmp; }
-const char *const mask_failure = "^vrek: simd/sse:82: assertion failed: ALIGNED\\(&X\\(sse_mpmp\\)\\)\n$";
+const char *const mask_failure =
+    "^vrek: simd/sse:82: assertion failed: ALIGNED\\(&X\\(sse_mpmp\\)\\)\n$";
 #elif VREK_ISA == VREK_ISA_SSE2
 constexpr int feature_bit = 26;
 int have_simd() { return have_simd_sse2(); }
 int probe() { return sse2_probe(); }
 const real *sign_mask() { return sse2_mp; }
-const char *const mask_failure = "^vrek: simd/sse2:82: assertion failed: ALIGNED\\(&X\\(sse2_mp\\)\\)\n$";
+const char *const mask_failure =
+    "^vrek: simd/sse2:82: assertion failed: ALIGNED\\(&X\\(sse2_mp\\)\\)\n$";
 #endif
 
 // The fakes count their calls.

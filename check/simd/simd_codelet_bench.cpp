@@ -40,12 +40,13 @@ void direct(benchmark::State &state, dft_direct_codelet k, int n) {
   }
   stride_table_destroy(t);
   state.SetItemsProcessed(state.iterations() * v);
-  state.counters["ns_per_transform"] =
-      benchmark::Counter(double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_transform"] = benchmark::Counter(
+      double(state.iterations() * v), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One twiddle pass over m adjacent columns of a size r*m transform, in place.
-void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_desc *d, int m = 64) {
+void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_desc *d,
+             int m = 64) {
   const int r = d->radix;
   Aligned x(2 * r * m, real(0.25));
   twiddle_table *tw = nullptr;
@@ -58,8 +59,8 @@ void twiddle(benchmark::State &state, dft_twiddle_codelet k, const dft_twiddle_d
   stride_table_destroy(t);
   twiddle_release(&tw);
   state.SetItemsProcessed(state.iterations() * m);
-  state.counters["ns_per_column"] =
-      benchmark::Counter(double(state.iterations() * m), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_column"] = benchmark::Counter(
+      double(state.iterations() * m), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_n1fv_16(benchmark::State &s) { direct(s, n1fv_16, 16); }

@@ -52,7 +52,9 @@ std::vector<cx> naive_dft(const std::vector<cx> &x, int sign) {
   return y;
 }
 
-ld tolerance(int n) { return 8 * ld(std::numeric_limits<real>::epsilon()) * (std::log2(ld(n)) + 1); }
+ld tolerance(int n) {
+  return 8 * ld(std::numeric_limits<real>::epsilon()) * (std::log2(ld(n)) + 1);
+}
 
 // One 16-byte aligned block holds every region a call may touch; the
 // canary check compares everything outside the written places bit for bit.
@@ -61,7 +63,8 @@ struct Memory {
   std::vector<real> storage;
   real *data;
   std::size_t size;
-  explicit Memory(int regions) : storage(std::size_t(regions) * kRegion + 16), size(std::size_t(regions) * kRegion) {
+  explicit Memory(int regions)
+      : storage(std::size_t(regions) * kRegion + 16), size(std::size_t(regions) * kRegion) {
     std::uintptr_t a = reinterpret_cast<std::uintptr_t>(storage.data());
     data = storage.data() + (16 - a % 16) % 16 / sizeof(real);
     std::mt19937 rng(271828);
@@ -71,10 +74,12 @@ struct Memory {
   // The middle of a region, 16-byte aligned, so negative strides stay inside.
   real *base(int region) { return data + std::size_t(region) * kRegion + kRegion / 2; }
   std::vector<real> snapshot() const { return std::vector<real>(data, data + size); }
-  int changed_outside(const std::vector<real> &before, const std::set<const real *> &written) const {
+  int changed_outside(const std::vector<real> &before,
+                      const std::set<const real *> &written) const {
     int touched = 0;
     for (std::size_t i = 0; i < size; ++i)
-      if (!written.count(data + i) && std::memcmp(&before[i], &data[i], sizeof(real)) != 0) ++touched;
+      if (!written.count(data + i) && std::memcmp(&before[i], &data[i], sizeof(real)) != 0)
+        ++touched;
     return touched;
   }
 };
@@ -105,19 +110,22 @@ struct DirectMember {
   bool n2;        // outputs at consecutive complex places
 };
 
-#define VREK_DIRECT(fam, size, b, n2) {#fam "_" #size, fam##_##size, &fam##_##size##_desc, b, n2}
-#define VREK_DIRECT_2_16(fam, b, n2)                                                                        \
-  VREK_DIRECT(fam, 2, b, n2), VREK_DIRECT(fam, 3, b, n2), VREK_DIRECT(fam, 4, b, n2),                        \
-      VREK_DIRECT(fam, 5, b, n2), VREK_DIRECT(fam, 6, b, n2), VREK_DIRECT(fam, 7, b, n2),                    \
-      VREK_DIRECT(fam, 8, b, n2), VREK_DIRECT(fam, 9, b, n2), VREK_DIRECT(fam, 10, b, n2),                   \
-      VREK_DIRECT(fam, 11, b, n2), VREK_DIRECT(fam, 12, b, n2), VREK_DIRECT(fam, 13, b, n2),                 \
+#define VREK_DIRECT(fam, size, b, n2) \
+  { #fam "_" #size, fam##_##size, &fam##_##size##_desc, b, n2 }
+#define VREK_DIRECT_2_16(fam, b, n2)                                                         \
+  VREK_DIRECT(fam, 2, b, n2), VREK_DIRECT(fam, 3, b, n2), VREK_DIRECT(fam, 4, b, n2),        \
+      VREK_DIRECT(fam, 5, b, n2), VREK_DIRECT(fam, 6, b, n2), VREK_DIRECT(fam, 7, b, n2),    \
+      VREK_DIRECT(fam, 8, b, n2), VREK_DIRECT(fam, 9, b, n2), VREK_DIRECT(fam, 10, b, n2),   \
+      VREK_DIRECT(fam, 11, b, n2), VREK_DIRECT(fam, 12, b, n2), VREK_DIRECT(fam, 13, b, n2), \
       VREK_DIRECT(fam, 14, b, n2), VREK_DIRECT(fam, 15, b, n2), VREK_DIRECT(fam, 16, b, n2)
-#define VREK_DIRECT_LARGE(fam, b, n2) VREK_DIRECT(fam, 16, b, n2), VREK_DIRECT(fam, 32, b, n2), VREK_DIRECT(fam, 64, b, n2)
+#define VREK_DIRECT_LARGE(fam, b, n2) \
+  VREK_DIRECT(fam, 16, b, n2), VREK_DIRECT(fam, 32, b, n2), VREK_DIRECT(fam, 64, b, n2)
 
 const DirectMember kDirect[] = {
-    VREK_DIRECT_2_16(n1fv, false, false), VREK_DIRECT_2_16(n1bv, true, false), VREK_DIRECT_2_16(n2fv, false, true),
-    VREK_DIRECT_2_16(n2bv, true, true),   VREK_DIRECT_LARGE(m1fv, false, false), VREK_DIRECT_LARGE(m1bv, true, false),
-    VREK_DIRECT_LARGE(m2fv, false, true), VREK_DIRECT_LARGE(m2bv, true, true),
+    VREK_DIRECT_2_16(n1fv, false, false),  VREK_DIRECT_2_16(n1bv, true, false),
+    VREK_DIRECT_2_16(n2fv, false, true),   VREK_DIRECT_2_16(n2bv, true, true),
+    VREK_DIRECT_LARGE(m1fv, false, false), VREK_DIRECT_LARGE(m1bv, true, false),
+    VREK_DIRECT_LARGE(m2fv, false, true),  VREK_DIRECT_LARGE(m2bv, true, true),
 };
 
 // A layout of v transforms of size n on interleaved arrays, in complex
@@ -173,8 +181,10 @@ TEST_P(SimdDirect, TakesWhatItMayAndComputesTheTransform) {
   real *ro = m.backward ? q + 1 : q, *io = m.backward ? q : q + 1;
 
   Planner pl;
-  const bool accepted = m.desc->traits->test(m.desc, ri, ii, ro, io, is, os, c.v, ivs, ovs, pl.plnr) != 0;
-  const bool want = m.n2 ? (single ? c.n2_single : c.n2_double) : (single ? c.n1_single : c.n1_double);
+  const bool accepted =
+      m.desc->traits->test(m.desc, ri, ii, ro, io, is, os, c.v, ivs, ovs, pl.plnr) != 0;
+  const bool want =
+      m.n2 ? (single ? c.n2_single : c.n2_double) : (single ? c.n1_single : c.n1_double);
   ASSERT_EQ(accepted, want) << m.name << " " << c.label;
   if (!accepted) return;
 
@@ -213,7 +223,8 @@ TEST(SimdDirect, NoTransformsTouchNothing) {
       Memory mem(2);
       std::vector<real> before = mem.snapshot();
       std::vector<int> t = table(m.desc->size, 2);
-      m.kernel(mem.base(0), mem.base(0) + 1, mem.base(1), mem.base(1) + 1, t.data(), t.data(), v, 64, 64);
+      m.kernel(mem.base(0), mem.base(0) + 1, mem.base(1), mem.base(1) + 1, t.data(), t.data(), v,
+               64, 64);
       EXPECT_TRUE(before == mem.snapshot()) << m.name << " v=" << v;
     }
 }
@@ -249,7 +260,8 @@ TEST(SimdDirect, TwinsAndMirrorsAreBitIdentical) {
         const real *yf = out_f.base(0) + t * ovs + k * os, *yn1 = out_n1.base(0) + t * ovs + k * os;
         const real *yb = out_b.base(0) + t * ovs + ((n - k) % n) * os;
         EXPECT_EQ(std::memcmp(yf, yb, 2 * sizeof(real)), 0) << f.name << " t=" << t << " k=" << k;
-        EXPECT_EQ(std::memcmp(yf, yn1, 2 * sizeof(real)), 0) << f.name << " against " << n1.name << ", k=" << k;
+        EXPECT_EQ(std::memcmp(yf, yn1, 2 * sizeof(real)), 0)
+            << f.name << " against " << n1.name << ", k=" << k;
       }
   }
 }
@@ -263,12 +275,14 @@ struct TwiddleMember {
   bool backward;
 };
 
-#define VREK_TWIDDLE(fam, r, b) {#fam "_" #r, fam##_##r, &fam##_##r##_desc, b}
-#define VREK_TWIDDLE_ALL(fam, b)                                                                        \
-  VREK_TWIDDLE(fam, 2, b), VREK_TWIDDLE(fam, 3, b), VREK_TWIDDLE(fam, 4, b), VREK_TWIDDLE(fam, 5, b),    \
-      VREK_TWIDDLE(fam, 6, b), VREK_TWIDDLE(fam, 7, b), VREK_TWIDDLE(fam, 8, b), VREK_TWIDDLE(fam, 9, b), \
-      VREK_TWIDDLE(fam, 10, b), VREK_TWIDDLE(fam, 12, b), VREK_TWIDDLE(fam, 15, b),                      \
-      VREK_TWIDDLE(fam, 16, b), VREK_TWIDDLE(fam, 32, b), VREK_TWIDDLE(fam, 64, b)
+#define VREK_TWIDDLE(fam, r, b) \
+  { #fam "_" #r, fam##_##r, &fam##_##r##_desc, b }
+#define VREK_TWIDDLE_ALL(fam, b)                                                    \
+  VREK_TWIDDLE(fam, 2, b), VREK_TWIDDLE(fam, 3, b), VREK_TWIDDLE(fam, 4, b),        \
+      VREK_TWIDDLE(fam, 5, b), VREK_TWIDDLE(fam, 6, b), VREK_TWIDDLE(fam, 7, b),    \
+      VREK_TWIDDLE(fam, 8, b), VREK_TWIDDLE(fam, 9, b), VREK_TWIDDLE(fam, 10, b),   \
+      VREK_TWIDDLE(fam, 12, b), VREK_TWIDDLE(fam, 15, b), VREK_TWIDDLE(fam, 16, b), \
+      VREK_TWIDDLE(fam, 32, b), VREK_TWIDDLE(fam, 64, b)
 
 const TwiddleMember kTwiddle[] = {VREK_TWIDDLE_ALL(t1fv, false), VREK_TWIDDLE_ALL(t1bv, true)};
 
@@ -456,7 +470,8 @@ TEST_P(SimdSquare, RowTransformsTwiddledAndTransposed) {
     }
   std::vector<real> before = mem.snapshot();
   std::vector<int> ist = table(r, is), vst = table(r, vs);
-  EXPECT_EQ(sm.kernel(ri, ii, tw.W, ist.data(), vst.data(), m, dist), tw.W + 2 * (r - 1) * m) << sm.name;
+  EXPECT_EQ(sm.kernel(ri, ii, tw.W, ist.data(), vst.data(), m, dist), tw.W + 2 * (r - 1) * m)
+      << sm.name;
   std::set<const real *> written;
   ld err = 0, scale = 0;
   for (int b = 0; b < m; ++b)
@@ -481,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(Members, SimdSquare,
                                             }()),
                                             ::testing::Values(3, 4)),
                          [](const auto &i) {
-                           return std::string(std::get<0>(i.param)->name) + "_m" + std::to_string(std::get<1>(i.param));
+                           return std::string(std::get<0>(i.param)->name) + "_m" +
+                                  std::to_string(std::get<1>(i.param));
                          });
 
 // ------------------------------------------------------------ descriptors
@@ -506,7 +522,8 @@ TEST(SimdDescriptors, NameTheirMemberAndTheirRecords) {
     const dft_twiddle_desc *f = kTwiddle[i].desc, *b = kTwiddle[i + std::size(kTwiddle) / 2].desc;
     EXPECT_EQ(f->traits, &t1fv_traits);
     EXPECT_EQ(b->traits, &t1bv_traits);
-    EXPECT_EQ(twiddle_length(f->radix, f->program), 2 * simd_vector_length * (f->radix - 1)) << f->name;
+    EXPECT_EQ(twiddle_length(f->radix, f->program), 2 * simd_vector_length * (f->radix - 1))
+        << f->name;
     for (int s = 0;; ++s) {
       EXPECT_TRUE(f->program[s].op == b->program[s].op && f->program[s].v == b->program[s].v &&
                   f->program[s].i == b->program[s].i)

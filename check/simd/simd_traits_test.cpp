@@ -33,7 +33,9 @@ const real *address(std::uintptr_t a) { return reinterpret_cast<const real *>(a)
 dft_direct_desc direct_desc(const dft_direct_traits *t, int fixed_os) {
   return dft_direct_desc{8, "n", {}, t, 0, fixed_os, 0, 0};
 }
-dft_twiddle_desc twiddle_desc(const dft_twiddle_traits *t) { return dft_twiddle_desc{4, "t", nullptr, {}, t, 0, 0, 0}; }
+dft_twiddle_desc twiddle_desc(const dft_twiddle_traits *t) {
+  return dft_twiddle_desc{4, "t", nullptr, {}, t, 0, 0, 0};
+}
 
 class SimdTraits : public ::testing::Test {
  protected:
@@ -42,8 +44,8 @@ class SimdTraits : public ::testing::Test {
 
   // The four no-twiddle tests on one problem: n1fv, n1bv, n2fv, n2bv (the
   // n2 descriptors fix os = 2).
-  std::string direct(const real *ri, const real *ii, const real *ro, const real *io, int is, int os, int v,
-                     int ivs, int ovs) const {
+  std::string direct(const real *ri, const real *ii, const real *ro, const real *io, int is, int os,
+                     int v, int ivs, int ovs) const {
     const dft_direct_traits *t[4] = {&n1fv_traits, &n1bv_traits, &n2fv_traits, &n2bv_traits};
     std::string s;
     for (int k = 0; k < 4; ++k) {
@@ -68,8 +70,10 @@ class SimdTraits : public ::testing::Test {
 
 TEST_F(SimdTraits, RecordsCarryTheVectorLength) {
   const int vl = single ? 2 : 1;
-  for (const dft_direct_traits *t : {&n1fv_traits, &n1bv_traits, &n2fv_traits, &n2bv_traits}) EXPECT_EQ(t->vl, vl);
-  for (const dft_twiddle_traits *t : {&t1fv_traits, &t1bv_traits, &q1fv_traits, &q1bv_traits}) EXPECT_EQ(t->vl, vl);
+  for (const dft_direct_traits *t : {&n1fv_traits, &n1bv_traits, &n2fv_traits, &n2bv_traits})
+    EXPECT_EQ(t->vl, vl);
+  for (const dft_twiddle_traits *t : {&t1fv_traits, &t1bv_traits, &q1fv_traits, &q1bv_traits})
+    EXPECT_EQ(t->vl, vl);
   EXPECT_EQ(n1fv_traits.test, &traits_n1fv_ok);
   EXPECT_EQ(n1bv_traits.test, &traits_n1bv_ok);
   EXPECT_EQ(n2fv_traits.test, &traits_n2fv_ok);
@@ -141,7 +145,8 @@ TEST_F(SimdTraits, TwiddleCases) {
   for (int r : {2, 4, 16, 64}) {
     for (int m : {4, 0, 1, 2, 3}) {
       const bool accepts = !single || (m % 2 == 0 && 2 * r == 2);
-      EXPECT_EQ(twiddle(b, b1, 2, 0, m, 2 * r).substr(0, 2), accepts ? "10" : "00") << "r " << r << " m " << m;
+      EXPECT_EQ(twiddle(b, b1, 2, 0, m, 2 * r).substr(0, 2), accepts ? "10" : "00")
+          << "r " << r << " m " << m;
     }
   }
 }
@@ -220,13 +225,14 @@ int random_stride(std::mt19937 &rng) {
   return strides[rng() % 10];
 }
 
-std::string direct_case(const side &in, const side &out, int is, int os, int v, int ivs, int ovs, bool nosimd) {
+std::string direct_case(const side &in, const side &out, int is, int os, int v, int ivs, int ovs,
+                        bool nosimd) {
   return "in (" + std::to_string(in.off) + " mark " + std::to_string(in.mark) + " partner " +
          std::to_string(in.delta) + " mark " + std::to_string(in.partner_mark) + ") out (" +
-         std::to_string(out.off) + " mark " + std::to_string(out.mark) + " partner " + std::to_string(out.delta) +
-         " mark " + std::to_string(out.partner_mark) + ") is " + std::to_string(is) + " os " + std::to_string(os) +
-         " v " + std::to_string(v) + " ivs " + std::to_string(ivs) + " ovs " + std::to_string(ovs) +
-         (nosimd ? " NO_SIMD" : "");
+         std::to_string(out.off) + " mark " + std::to_string(out.mark) + " partner " +
+         std::to_string(out.delta) + " mark " + std::to_string(out.partner_mark) + ") is " +
+         std::to_string(is) + " os " + std::to_string(os) + " v " + std::to_string(v) + " ivs " +
+         std::to_string(ivs) + " ovs " + std::to_string(ovs) + (nosimd ? " NO_SIMD" : "");
 }
 
 TEST_F(SimdTraits, NoTwiddleTestsAcceptExactlyAlignedInterleavedData) {
@@ -236,13 +242,15 @@ TEST_F(SimdTraits, NoTwiddleTestsAcceptExactlyAlignedInterleavedData) {
   for (int trial = 0; trial < 20000 && failures < 5; ++trial) {
     const side in = random_side(rng), out = random_side(rng);
     const int is = random_stride(rng), os = rng() % 2 ? 2 : random_stride(rng);
-    const int ivs = random_stride(rng), ovs = random_stride(rng), v = 1 + static_cast<int>(rng() % 4);
+    const int ivs = random_stride(rng), ovs = random_stride(rng),
+              v = 1 + static_cast<int>(rng() % 4);
     const bool nosimd = rng() % 8 == 0;
     plnr->problem_flags = nosimd ? NO_SIMD : 0;
     const bool common = !nosimd && in.interleaved() && out.interleaved() && (!single || v % 2 == 0);
     // n1: complex values (single: halves of two transforms) on B-byte
     // boundaries, in and out, for every transform.
-    const bool n1 = common && lattice(in.base(), {in.mark, is, ivs}, B) && lattice(out.base(), {out.mark, os, ovs}, B);
+    const bool n1 = common && lattice(in.base(), {in.mark, is, ivs}, B) &&
+                    lattice(out.base(), {out.mark, os, ovs}, B);
     // n2: whole input vectors; in single precision transform j + 1 is the
     // second value of each vector; consecutive outputs.
     const bool n2_in = single ? ivs == 2 && lattice(in.base(), {in.mark, is}, V)
@@ -282,10 +290,11 @@ TEST_F(SimdTraits, TwiddleTestsAcceptExactlyAlignedInterleavedData) {
     const bool q1 = common && lattice(io.base(), {io.mark, ios, vs, dist}, B);
     const std::string f = twiddle(io.p(), io.partner(), ios, vs, m, dist);
     const std::string b = twiddle(io.partner(), io.p(), ios, vs, m, dist);
-    const std::string label = "rio " + std::to_string(io.off) + " mark " + std::to_string(io.mark) + " partner " +
-                              std::to_string(io.delta) + " mark " + std::to_string(io.partner_mark) + " ios " +
-                              std::to_string(ios) + " vs " + std::to_string(vs) + " m " + std::to_string(m) +
-                              " dist " + std::to_string(dist) + (nosimd ? " NO_SIMD" : "");
+    const std::string label = "rio " + std::to_string(io.off) + " mark " + std::to_string(io.mark) +
+                              " partner " + std::to_string(io.delta) + " mark " +
+                              std::to_string(io.partner_mark) + " ios " + std::to_string(ios) +
+                              " vs " + std::to_string(vs) + " m " + std::to_string(m) + " dist " +
+                              std::to_string(dist) + (nosimd ? " NO_SIMD" : "");
     EXPECT_EQ(f[0] == '1', t1) << "t1fv " << label;
     EXPECT_EQ(f[2] == '1', q1) << "q1fv " << label;
     EXPECT_EQ(b[1] == '1', t1) << "t1bv " << label;

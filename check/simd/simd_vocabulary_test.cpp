@@ -21,7 +21,7 @@ namespace VREK_NS {
 namespace {
 
 constexpr int L = simd_emu::lanes_of<real>;  // reals per vector
-constexpr int C = L / 2;                      // complex values per vector
+constexpr int C = L / 2;                     // complex values per vector
 
 // Each vocabulary's vector type and loads; everything else is reached by
 // the primitives' own names.
@@ -64,7 +64,8 @@ TYPED_TEST(Vocabulary, TimesIIsExactToTheSignedZero) {
     real re, im, want_re, want_im;
   };
   const Case cases[] = {
-      {1, 0, -0.0f, 1}, {0, 1, -1, 0}, {-0.0f, -0.0f, 0, -0.0f}, {2.5f, -3, 3, 2.5f}, {-0.0f, 0, -0.0f, -0.0f},
+      {1, 0, -0.0f, 1},         {0, 1, -1, 0}, {-0.0f, -0.0f, 0, -0.0f}, {2.5f, -3, 3, 2.5f},
+      {-0.0f, 0, -0.0f, -0.0f},
   };
   for (const Case &c : cases) {
     lanes in;
@@ -79,7 +80,8 @@ TYPED_TEST(Vocabulary, TimesIIsExactToTheSignedZero) {
         << "i * (" << c.re << ", " << c.im << ") = (" << out.v[0] << ", " << out.v[1] << ")";
     if (C == 2) {
       // i * (im, re) = (-re, im)
-      EXPECT_TRUE(same_bits(out.v[2], -c.re) && same_bits(out.v[3], c.im)) << out.v[2] << " " << out.v[3];
+      EXPECT_TRUE(same_bits(out.v[2], -c.re) && same_bits(out.v[3], c.im))
+          << out.v[2] << " " << out.v[3];
     }
   }
 }
@@ -126,7 +128,8 @@ TYPED_TEST(Vocabulary, TwiddleProductsPerColumn) {
     for (real &e : x.v) e = static_cast<real>(u(rng));
     const lanes by = stored<Voc>(simd_twiddle_mul(w.v, Voc::load(x.v)));
     const lanes byc = stored<Voc>(simd_twiddle_mul_conj(w.v, Voc::load(x.v)));
-    const lanes back = stored<Voc>(simd_twiddle_mul_conj(w.v, simd_twiddle_mul(w.v, Voc::load(x.v))));
+    const lanes back =
+        stored<Voc>(simd_twiddle_mul_conj(w.v, simd_twiddle_mul(w.v, Voc::load(x.v))));
     for (int k = 0; k < C; ++k) {
       const double c = w.v[k], s = w.v[C + k], re = x.v[2 * k], im = x.v[2 * k + 1];
       EXPECT_NEAR(by.v[2 * k], c * re - s * im, tol) << "column " << k;
@@ -201,7 +204,9 @@ lanes random_lanes(std::mt19937 &rng) {
 }
 
 void expect_same_lanes(const lanes &a, const lanes &b, const char *what) {
-  for (int i = 0; i < L; ++i) EXPECT_TRUE(same_bits(a.v[i], b.v[i])) << what << " lane " << i << ": " << a.v[i] << " " << b.v[i];
+  for (int i = 0; i < L; ++i)
+    EXPECT_TRUE(same_bits(a.v[i], b.v[i]))
+        << what << " lane " << i << ": " << a.v[i] << " " << b.v[i];
 }
 
 TEST(VectorVocabulary, AgreesWithTheEmulationBitForBit) {
@@ -218,14 +223,16 @@ TEST(VectorVocabulary, AgreesWithTheEmulationBitForBit) {
     const vec::V ha = vec::load(a.v), hb = vec::load(b.v);
     expect_same_lanes(stored<emu>(simd_add(ea, eb)), stored<vec>(simd_add(ha, hb)), "add");
     expect_same_lanes(stored<emu>(simd_sub(ea, eb)), stored<vec>(simd_sub(ha, hb)), "sub");
-    expect_same_lanes(stored<emu>(simd_mul_const(ke, ea)), stored<vec>(simd_mul_const(kh, ha)), "mul_const");
+    expect_same_lanes(stored<emu>(simd_mul_const(ke, ea)), stored<vec>(simd_mul_const(kh, ha)),
+                      "mul_const");
     expect_same_lanes(stored<emu>(simd_times_i(ea)), stored<vec>(simd_times_i(ha)), "times_i");
-    expect_same_lanes(stored<emu>(simd_twiddle_mul(w.v, ea)), stored<vec>(simd_twiddle_mul(w.v, ha)), "twiddle_mul");
-    expect_same_lanes(stored<emu>(simd_twiddle_mul_conj(w.v, ea)), stored<vec>(simd_twiddle_mul_conj(w.v, ha)),
-                      "twiddle_mul_conj");
+    expect_same_lanes(stored<emu>(simd_twiddle_mul(w.v, ea)),
+                      stored<vec>(simd_twiddle_mul(w.v, ha)), "twiddle_mul");
+    expect_same_lanes(stored<emu>(simd_twiddle_mul_conj(w.v, ea)),
+                      stored<vec>(simd_twiddle_mul_conj(w.v, ha)), "twiddle_mul_conj");
     // The kernels' inline products are the out-of-line ones.
-    expect_same_lanes(stored<vec>(simd_twiddle_mul_inline(w.v, ha)), stored<vec>(simd_twiddle_mul(w.v, ha)),
-                      "twiddle_mul_inline");
+    expect_same_lanes(stored<vec>(simd_twiddle_mul_inline(w.v, ha)),
+                      stored<vec>(simd_twiddle_mul(w.v, ha)), "twiddle_mul_inline");
     expect_same_lanes(stored<vec>(simd_twiddle_mul_conj_inline(w.v, ha)),
                       stored<vec>(simd_twiddle_mul_conj(w.v, ha)), "twiddle_mul_conj_inline");
   }
@@ -263,7 +270,8 @@ TEST(VectorVocabulary, AStepOfAKernelOnBothVocabularies) {
     for (int c = 0; c < C; ++c) {
       double re = 0, im = 0;
       for (int k = 0; k < 3; ++k) {
-        const double t = -2 * 3.14159265358979323846 * k * m / 3, xr = in[k].v[2 * c], xi = in[k].v[2 * c + 1];
+        const double t = -2 * 3.14159265358979323846 * k * m / 3, xr = in[k].v[2 * c],
+                     xi = in[k].v[2 * c + 1];
         re += xr * std::cos(t) - xi * std::sin(t);
         im += xr * std::sin(t) + xi * std::cos(t);
       }
@@ -307,7 +315,8 @@ TEST(VectorPredicates, OnMarkedPointers) {
       const real *p = misalign_mark(block + off, s);
       bool every = true, every_vector = true;
       for (int k = 0; k < 8; ++k) {
-        const std::uintptr_t a = base + static_cast<std::uintptr_t>((off + k * s) * static_cast<int>(sizeof(real)));
+        const std::uintptr_t a =
+            base + static_cast<std::uintptr_t>((off + k * s) * static_cast<int>(sizeof(real)));
         every = every && a % simd_alignment == 0;
         every_vector = every_vector && a % 16 == 0;
       }

@@ -69,7 +69,8 @@ template <class K>
 struct recording_plan final : K::template plan_base<recording_plan<K>> {
   void run(const typename K::arrays &a) {
     std::lock_guard<std::mutex> lock(rec->mu);
-    for (int v = 0; v < vl; ++v) rec->ran[ptr_diff_reals(first_array(a), rec->base) / rec->vs + v]++;
+    for (int v = 0; v < vl; ++v)
+      rec->ran[ptr_diff_reals(first_array(a), rec->base) / rec->vs + v]++;
   }
   void print(printer *p) const override { p->print("(stub)"); }
   recording *rec = nullptr;
@@ -86,7 +87,8 @@ struct recording_solver final : solver {
     if (!p) return nullptr;
     const int vl = p->vecsz->rnk == 0 ? 1 : p->vecsz->dims[0].n;
     if (p->vecsz->rnk > 1 || vl >= rec->whole) return nullptr;
-    rec->planned.push_back({vl, ptr_diff_reals(first_array(K::arrays_of(p)), rec->base), plnr->nthr});
+    rec->planned.push_back(
+        {vl, ptr_diff_reals(first_array(K::arrays_of(p)), rec->base), plnr->nthr});
     recording_plan<K> *pln = new recording_plan<K>;
     pln->rec = rec;
     pln->vl = vl;
@@ -104,7 +106,8 @@ struct loop_kind<dft_kind_desc> {
   static void register_loop(planner *plnr) { solver_table_exec(thr_loop_table, plnr); }
   static problem *create(int n, int is, real *in, real *out) {
     return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 2, 2)),
-                                        tensor_ptr(tensor_create_1d(n, is, is)), in, in + 1, out, out + 1)
+                                        tensor_ptr(tensor_create_1d(n, is, is)), in, in + 1, out,
+                                        out + 1)
         .release();
   }
 };
@@ -134,7 +137,8 @@ struct loop_kind<rdft2_kind_desc> {
   }
   static problem *create(int n, int is, real *in, real *out) {
     return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 2)),
-                                          tensor_ptr(tensor_create_1d(n, is, is)), in, out, out + 1, R2HC)
+                                          tensor_ptr(tensor_create_1d(n, is, is)), in, out, out + 1,
+                                          R2HC)
         .release();
   }
 };
@@ -191,7 +195,8 @@ TYPED_TEST(ThreadedLoop, HandsBlocksAndThreadsToItsChildren) {
     plan *pln = planner_make_plan(plnr, p).release();
     ASSERT_NE(pln, nullptr) << c.n << " over " << c.nthr;
     EXPECT_EQ(plnr->nthr, c.nthr);
-    const std::string head = "(" + std::string(K::name) + "-thr-vrank>=1-x" + std::to_string(c.parts) + "/1";
+    const std::string head =
+        "(" + std::string(K::name) + "-thr-vrank>=1-x" + std::to_string(c.parts) + "/1";
     EXPECT_EQ(print_plan(pln).rfind(head, 0), 0u) << print_plan(pln);
 
     // The children of the loop under test, in the order planned, without
@@ -209,7 +214,8 @@ TYPED_TEST(ThreadedLoop, HandsBlocksAndThreadsToItsChildren) {
     plan_awake(pln, 1);
     pln->solve(p);
     plan_awake(pln, 0);
-    EXPECT_EQ(rec.ran, std::vector<int>(static_cast<std::size_t>(c.n), 1)) << c.n << " over " << c.nthr;
+    EXPECT_EQ(rec.ran, std::vector<int>(static_cast<std::size_t>(c.n), 1))
+        << c.n << " over " << c.nthr;
 
     plan_destroy(pln);
     problem_destroy(p);
@@ -232,14 +238,15 @@ TEST(ThreadedDftLoop, RefusesOneThreadAndLoopsItCannotCut) {
   } cases[] = {
       {"one thread", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 1, 0, false, false},
       {"no loop", interleaved({{8, 1, 1}}, {}, false), 4, 0, false, false},
-      {"one loop: the second sibling picks it too", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 4, 0,
-       true, false},
+      {"one loop: the second sibling picks it too", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 4,
+       0, true, false},
       {"two loops", interleaved({{8, 1, 1}}, {{4, 8, 8}, {3, 40, 40}}, false), 4, 0, true, true},
-      {"in place needs equal strides", interleaved({{8, 1, 1}}, {{4, 8, 16}}, true), 4, 0, false, false},
+      {"in place needs equal strides", interleaved({{8, 1, 1}}, {{4, 8, 16}}, true), 4, 0, false,
+       false},
       {"first dimension only", interleaved({{8, 1, 1}}, {{4, 8, 8}, {3, 40, 40}}, false), 4,
        FIRST_VECTOR_DIM_ONLY, true, false},
-      {"no pruning rule", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 4, PRUNE_POOR | PRUNE_UNTHREADED,
-       true, false},
+      {"no pruning rule", interleaved({{8, 1, 1}}, {{4, 8, 8}}, false), 4,
+       PRUNE_POOR | PRUNE_UNTHREADED, true, false},
   };
   for (auto &c : cases) {
     instance inst(c.l);
@@ -306,8 +313,8 @@ struct real_loop_case {
 
 // The output of the loop solver `name` (preference 1) for a 16-point r2hc
 // over the case's loop, or an empty vector when it refuses.
-std::vector<real> real_loop_output(planner *plnr, const char *name, int nthr, const real_loop_case &c,
-                                   std::string *printed) {
+std::vector<real> real_loop_output(planner *plnr, const char *name, int nthr,
+                                   const real_loop_case &c, std::string *printed) {
   const int span = c.vl * std::max(std::abs(c.vis), std::abs(c.vos)) + 64;
   std::vector<real> in(static_cast<std::size_t>(span)), out(in.size(), 0);
   for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<real>(std::sin(0.37 * i + 0.1));
@@ -319,11 +326,12 @@ std::vector<real> real_loop_output(planner *plnr, const char *name, int nthr, co
     real *r = in.data() + 1;
     real *rio = c.place == real_place::apart ? O : c.place == real_place::on_real_parts ? r : r - 1;
     p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 2)),
-                                       tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), r, rio, rio + 1,
-                                       R2HC);
+                                       tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), r, rio,
+                                       rio + 1, R2HC);
   } else {
     p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
-                                        tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), in.data(), O, R2HC);
+                                        tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), in.data(),
+                                        O, R2HC);
   }
   plnr->planner_flags = ESTIMATE;
   plnr->problem_flags = 0;
@@ -354,24 +362,31 @@ TEST(ThreadedRealLoops, PickTheirDimensionAndMatchTheSerialLoops) {
       {"rdft one thread", false, 10, 16, 16, real_place::apart, 1, false},
       {"rdft2 out of place", true, 10, 16, 18, real_place::apart, 4, true},
       {"rdft2 in place on the real parts", true, 10, 18, 18, real_place::on_real_parts, 4, true},
-      {"rdft2 in place on the imaginary parts", true, 7, 18, 18, real_place::on_imaginary_parts, 3, true},
-      {"rdft2 in place, no room for the complex output", true, 10, 16, 16, real_place::on_real_parts, 4,
-       false},
+      {"rdft2 in place on the imaginary parts", true, 7, 18, 18, real_place::on_imaginary_parts, 3,
+       true},
+      {"rdft2 in place, no room for the complex output", true, 10, 16, 16,
+       real_place::on_real_parts, 4, false},
       {"rdft2 in place, unequal strides", true, 10, 18, 20, real_place::on_real_parts, 4, false},
       {"rdft2 one thread", true, 10, 16, 18, real_place::apart, 1, false},
   };
   for (const real_loop_case &c : cases) {
-    const std::string loop = c.rdft2 ? VREK_XSTR(rdft2_vrank_geq1_register) : VREK_XSTR(rdft_vrank_geq1_register);
-    const std::string thr = c.rdft2 ? VREK_XSTR(rdft2_thr_vrank_geq1_register) : VREK_XSTR(rdft_thr_vrank_geq1_register);
+    const std::string loop =
+        c.rdft2 ? VREK_XSTR(rdft2_vrank_geq1_register) : VREK_XSTR(rdft_vrank_geq1_register);
+    const std::string thr = c.rdft2 ? VREK_XSTR(rdft2_thr_vrank_geq1_register)
+                                    : VREK_XSTR(rdft_thr_vrank_geq1_register);
     std::string serial_print, threaded_print;
-    const std::vector<real> threaded = real_loop_output(lp.plnr, thr.c_str(), c.nthr, c, &threaded_print);
+    const std::vector<real> threaded =
+        real_loop_output(lp.plnr, thr.c_str(), c.nthr, c, &threaded_print);
     EXPECT_EQ(!threaded.empty(), c.applies) << c.why;
     if (threaded.empty()) continue;
     const std::vector<real> serial = real_loop_output(lp.plnr, loop.c_str(), 1, c, &serial_print);
     ASSERT_FALSE(serial.empty()) << c.why;
-    const std::string head = std::string(c.rdft2 ? "(rdft2" : "(rdft") + "-thr-vrank>=1-x" + std::to_string(c.nthr);
+    const std::string head =
+        std::string(c.rdft2 ? "(rdft2" : "(rdft") + "-thr-vrank>=1-x" + std::to_string(c.nthr);
     EXPECT_EQ(threaded_print.rfind(head, 0), 0u) << c.why << ": " << threaded_print;
     EXPECT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(real)), 0)
-        << c.why << "\n" << serial_print << "\n" << threaded_print;
+        << c.why << "\n"
+        << serial_print << "\n"
+        << threaded_print;
   }
 }

@@ -119,7 +119,8 @@ TEST(ThreadedSteps, MatchTheirSerialTwinsBitForBit) {
   planner *plnr = planner_create();
   solver_table_exec(table, plnr);
   threads_hooks_clear();
-  const std::string loop = VREK_XSTR(dft_vrank_geq1_register), thr_loop = VREK_XSTR(dft_thr_vrank_geq1_register),
+  const std::string loop = VREK_XSTR(dft_vrank_geq1_register),
+                    thr_loop = VREK_XSTR(dft_thr_vrank_geq1_register),
                     t1_4 = VREK_XSTR(codelet_t1_4);
   struct {
     const char *serial_name, *threaded_name;
@@ -131,18 +132,21 @@ TEST(ThreadedSteps, MatchTheirSerialTwinsBitForBit) {
       {t1_4.c_str(), t1_4.c_str(), 0, 2, interleaved({{256, 3, 1}}, {}, false), "(dft-dit-thr-4/6"},
       {loop.c_str(), thr_loop.c_str(), 0, 0, interleaved({{64, 1, 1}}, {{10, 64, 64}}, false),
        "(dft-thr-vrank>=1-x4/1"},
-      {loop.c_str(), thr_loop.c_str(), 1, 1, interleaved({{64, 1, 1}}, {{3, 64, 64}, {5, 200, 200}}, false),
-       "(dft-thr-vrank>=1-x3/-1"},
+      {loop.c_str(), thr_loop.c_str(), 1, 1,
+       interleaved({{64, 1, 1}}, {{3, 64, 64}, {5, 200, 200}}, false), "(dft-thr-vrank>=1-x3/-1"},
   };
   for (auto &c : cases) {
     std::string serial_print, threaded_print;
-    const std::vector<real> serial = output_of(plnr, c.serial_name, c.serial_id, 1, c.l, &serial_print);
-    const std::vector<real> threaded = output_of(plnr, c.threaded_name, c.threaded_id, 4, c.l, &threaded_print);
+    const std::vector<real> serial =
+        output_of(plnr, c.serial_name, c.serial_id, 1, c.l, &serial_print);
+    const std::vector<real> threaded =
+        output_of(plnr, c.threaded_name, c.threaded_id, 4, c.l, &threaded_print);
     ASSERT_FALSE(serial.empty()) << c.threaded_head;
     ASSERT_FALSE(threaded.empty()) << c.threaded_head;
     EXPECT_EQ(threaded_print.rfind(c.threaded_head, 0), 0u) << threaded_print;
     EXPECT_EQ(std::memcmp(serial.data(), threaded.data(), serial.size() * sizeof(real)), 0)
-        << serial_print << "\n" << threaded_print;
+        << serial_print << "\n"
+        << threaded_print;
   }
   planner_destroy(plnr);
 }
@@ -164,11 +168,13 @@ struct halfcomplex_planner {
 
   // The plan of solver (codelet, id) for a real transform of kind k and
   // size n with unit strides (in place or not, with a loop of vl), or null.
-  plan *make(const char *codelet, int id, int nthr, unsigned pflags, unsigned problem_flags, rdft_kind k,
-             int n, int vl, bool in_place, std::vector<real> *in, std::vector<real> *out) {
+  plan *make(const char *codelet, int id, int nthr, unsigned pflags, unsigned problem_flags,
+             rdft_kind k, int n, int vl, bool in_place, std::vector<real> *in,
+             std::vector<real> *out) {
     in->assign(static_cast<std::size_t>(n * vl), 0);
     out->assign(in->size(), std::numeric_limits<real>::quiet_NaN());
-    for (std::size_t i = 0; i < in->size(); ++i) (*in)[i] = static_cast<real>(std::sin(0.37 * i + 0.1));
+    for (std::size_t i = 0; i < in->size(); ++i)
+      (*in)[i] = static_cast<real>(std::sin(0.37 * i + 0.1));
     real *O = in_place ? in->data() : out->data();
     const tensor_ptr sz(tensor_create_1d(n, 1, 1)), vecsz(tensor_create_1d(vl, n, n));
     problem_ptr p(rdft_problem_create_1(sz.get(), vecsz.get(), in->data(), O, k));
@@ -200,10 +206,8 @@ TEST(ThreadedSteps, HalfcomplexStepsMatchTheirSerialTwinsBitForBit) {
     int n;
     const char *head;
   } cases[] = {
-      {"hf_4", R2HC, 256, "(rdft-dit-thr-4/"},
-      {"hf_8", R2HC, 8 * 16, "(rdft-dit-thr-8/"},
-      {"hf2_8", R2HC, 512, "(rdft-dit-thr-8/"},
-      {"hb_4", HC2R, 256, "(rdft-dif-thr-4/"},
+      {"hf_4", R2HC, 256, "(rdft-dit-thr-4/"},    {"hf_8", R2HC, 8 * 16, "(rdft-dit-thr-8/"},
+      {"hf2_8", R2HC, 512, "(rdft-dit-thr-8/"},   {"hb_4", HC2R, 256, "(rdft-dif-thr-4/"},
       {"hb_8", HC2R, 8 * 32, "(rdft-dif-thr-8/"},
   };
   for (auto &c : cases) {
@@ -214,7 +218,8 @@ TEST(ThreadedSteps, HalfcomplexStepsMatchTheirSerialTwinsBitForBit) {
     ASSERT_NE(threaded, nullptr) << c.codelet << " " << c.n;
     EXPECT_EQ(print_plan(threaded).rfind(c.head, 0), 0u) << print_plan(threaded);
     EXPECT_EQ(std::memcmp(out1.data(), out2.data(), out1.size() * sizeof(real)), 0)
-        << print_plan(serial) << "\n" << print_plan(threaded);
+        << print_plan(serial) << "\n"
+        << print_plan(threaded);
     plan_destroy(serial);
     plan_destroy(threaded);
   }
@@ -236,14 +241,16 @@ TEST(ThreadedSteps, HalfcomplexRefusals) {
       {"a loop", "hf_4", 4, 0, 0, R2HC, 64, 3, false, false},
       {"backward kind only", "hf_4", 4, 0, 0, HC2R, 64, 1, false, false},
       {"poor split", "hf_4", 4, PRUNE_POOR, 0, R2HC, 16, 1, false, false},
-      {"no unthreaded rule", "hf_4", 4, PRUNE_POOR | PRUNE_UNTHREADED | CT_NO_VECTOR_LOOP, 0, R2HC, 64, 1,
-       false, true},
+      {"no unthreaded rule", "hf_4", 4, PRUNE_POOR | PRUNE_UNTHREADED | CT_NO_VECTOR_LOOP, 0, R2HC,
+       64, 1, false, true},
       {"backward out of place keeps its input", "hb_4", 4, 0, 0, HC2R, 64, 1, false, false},
-      {"backward out of place may destroy it", "hb_4", 4, 0, DESTROY_INPUT, HC2R, 64, 1, false, true},
+      {"backward out of place may destroy it", "hb_4", 4, 0, DESTROY_INPUT, HC2R, 64, 1, false,
+       true},
   };
   for (auto &c : cases) {
     std::vector<real> in, out;
-    plan *pln = hp.make(c.codelet, 2, c.nthr, c.pflags, c.problem_flags, c.kind, c.n, c.vl, c.in_place, &in, &out);
+    plan *pln = hp.make(c.codelet, 2, c.nthr, c.pflags, c.problem_flags, c.kind, c.n, c.vl,
+                        c.in_place, &in, &out);
     EXPECT_EQ(pln != nullptr, c.applies) << c.why;
     plan_destroy(pln);
   }

@@ -50,8 +50,9 @@ void BM_threaded_dft(benchmark::State &state) {
   const std::size_t total = static_cast<std::size_t>(rank == 1 ? n : n * n);
   std::vector<real> in(2 * total), out(2 * total);
   VREK_X(plan_with_nthreads)(nthr);
-  VREK_X(plan) p = rank == 1 ? VREK_X(plan_dft_1d)(n, in.data(), out.data(), -1, VREK_MEASURE)
-                             : VREK_X(plan_dft_2d)(n, n, in.data(), out.data(), -1, VREK_MEASURE);
+  VREK_X(plan)
+  p = rank == 1 ? VREK_X(plan_dft_1d)(n, in.data(), out.data(), -1, VREK_MEASURE)
+                : VREK_X(plan_dft_2d)(n, n, in.data(), out.data(), -1, VREK_MEASURE);
   if (!p) {
     state.SkipWithError("no plan");
     return;
@@ -63,8 +64,9 @@ void BM_threaded_dft(benchmark::State &state) {
   }
   VREK_X(destroy_plan)(p);
   VREK_X(plan_with_nthreads)(1);
-  state.counters["mflops"] = benchmark::Counter(5.0 * total * std::log2(static_cast<double>(total)) / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["mflops"] =
+      benchmark::Counter(5.0 * total * std::log2(static_cast<double>(total)) / 1e6,
+                         benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // A 1-d real-to-complex transform out of place, planned and run as above.
@@ -110,7 +112,12 @@ void BM_plan_prime(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_run_loop)->Arg(2)->Arg(4)->Arg(8)->ArgName("parts")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_work_after_loop)->Arg(1)->Arg(4)->Arg(16)->ArgName("parts")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_work_after_loop)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->ArgName("parts")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_threaded_dft)
     ->ArgsProduct({{1}, {65536, 1 << 20}, {1, 2, 4, 8}})
     ->ArgsProduct({{2}, {1024}, {1, 2, 4, 8}})

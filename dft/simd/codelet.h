@@ -24,27 +24,27 @@ namespace VREK_NS {
 
 // n1fv, m1fv (and n1bv, m1bv): complex values on simd_alignment
 // boundaries, in and out.
-bool traits_n1fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
-                    int is, int os, int vl, int ivs, int ovs, const planner *plnr);
-bool traits_n1bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
-                    int is, int os, int vl, int ivs, int ovs, const planner *plnr);
+bool traits_n1fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro,
+                    const real *io, int is, int os, int vl, int ivs, int ovs, const planner *plnr);
+bool traits_n1bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro,
+                    const real *io, int is, int os, int vl, int ivs, int ovs, const planner *plnr);
 // n2fv, m2fv (and n2bv, m2bv): the input as whole vectors, the output at
 // consecutive complex values (the descriptor fixes os = 2).
-bool traits_n2fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
-                    int is, int os, int vl, int ivs, int ovs, const planner *plnr);
-bool traits_n2bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro, const real *io,
-                    int is, int os, int vl, int ivs, int ovs, const planner *plnr);
+bool traits_n2fv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro,
+                    const real *io, int is, int os, int vl, int ivs, int ovs, const planner *plnr);
+bool traits_n2bv_ok(const dft_direct_desc *d, const real *ri, const real *ii, const real *ro,
+                    const real *io, int is, int os, int vl, int ivs, int ovs, const planner *plnr);
 // t1fv (t1bv): every point a whole vector; in the single-precision build
 // the two columns of a vector are adjacent (dist = 2).
-bool traits_t1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
-                    int dist, const planner *plnr);
-bool traits_t1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
-                    int dist, const planner *plnr);
+bool traits_t1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs,
+                    int m, int dist, const planner *plnr);
+bool traits_t1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs,
+                    int m, int dist, const planner *plnr);
 // q1fv (q1bv): complex values on simd_alignment boundaries.
-bool traits_q1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
-                    int dist, const planner *plnr);
-bool traits_q1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs, int m,
-                    int dist, const planner *plnr);
+bool traits_q1fv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs,
+                    int m, int dist, const planner *plnr);
+bool traits_q1bv_ok(const dft_twiddle_desc *d, const real *rio, const real *iio, int ios, int vs,
+                    int m, int dist, const planner *plnr);
 
 // The records, vl = simd_vector_length: n1fv_traits serves n1fv and m1fv,
 // n1bv_traits n1bv and m1bv, n2fv_traits n2fv and m2fv, n2bv_traits n2bv

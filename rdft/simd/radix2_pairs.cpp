@@ -34,8 +34,10 @@ int r2hc2_dft_pairs(int M, const real *W, real *x) {
     const __m128 zk = _mm_loadu_ps(p), c = _mm_xor_ps(halves_swapped(_mm_loadu_ps(q)), conj);
     const __m128 A = _mm_add_ps(zk, c), D = _mm_sub_ps(zk, c);
     const __m128 w = _mm_loadu_ps(W + 2 * k);
-    const __m128 wc = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 0, 0)), ws = _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 1, 1));
-    const __m128 ST = _mm_sub_ps(_mm_mul_ps(parts_swapped(D), _mm_xor_ps(wc, conj)), _mm_mul_ps(D, ws));
+    const __m128 wc = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 0, 0)),
+                 ws = _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128 ST =
+        _mm_sub_ps(_mm_mul_ps(parts_swapped(D), _mm_xor_ps(wc, conj)), _mm_mul_ps(D, ws));
     _mm_storeu_ps(p, _mm_mul_ps(_mm_add_ps(A, ST), half));
     _mm_storeu_ps(q, halves_swapped(_mm_mul_ps(_mm_sub_ps(A, ST), half_conj)));
   }
@@ -43,15 +45,18 @@ int r2hc2_dft_pairs(int M, const real *W, real *x) {
 }
 
 int hc2r2_dft_pairs(int M, const real *W, real *x) {
-  const __m128 conj = _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f), first = _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f);
+  const __m128 conj = _mm_set_ps(-0.0f, 0.0f, -0.0f, 0.0f),
+               first = _mm_set_ps(0.0f, -0.0f, 0.0f, -0.0f);
   int k = 1;
   for (; 2 * (k + 1) < M; k += 2) {
     real *const p = x + 2 * k, *const q = x + 2 * (M - k - 1);
     const __m128 zk = _mm_loadu_ps(p), c = _mm_xor_ps(halves_swapped(_mm_loadu_ps(q)), conj);
     const __m128 A = _mm_add_ps(zk, c), D = _mm_sub_ps(zk, c);
     const __m128 w = _mm_loadu_ps(W + 2 * k);
-    const __m128 wc = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 0, 0)), ws = _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 1, 1));
-    const __m128 U = _mm_sub_ps(_mm_mul_ps(parts_swapped(D), _mm_xor_ps(wc, first)), _mm_mul_ps(D, ws));
+    const __m128 wc = _mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 0, 0)),
+                 ws = _mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128 U =
+        _mm_sub_ps(_mm_mul_ps(parts_swapped(D), _mm_xor_ps(wc, first)), _mm_mul_ps(D, ws));
     _mm_storeu_ps(p, _mm_add_ps(A, U));
     _mm_storeu_ps(q, halves_swapped(_mm_xor_ps(_mm_sub_ps(A, U), conj)));
   }
@@ -76,7 +81,8 @@ int r2hc2_dft_pairs(int M, const real *W, real *x) {
     const __m128d A = _mm_add_pd(zk, c), D = _mm_sub_pd(zk, c);
     const __m128d w = _mm_loadu_pd(W + 2 * k);
     const __m128d wc = _mm_unpacklo_pd(w, w), ws = _mm_unpackhi_pd(w, w);
-    const __m128d ST = _mm_sub_pd(_mm_mul_pd(parts_swapped(D), _mm_xor_pd(wc, conj)), _mm_mul_pd(D, ws));
+    const __m128d ST =
+        _mm_sub_pd(_mm_mul_pd(parts_swapped(D), _mm_xor_pd(wc, conj)), _mm_mul_pd(D, ws));
     _mm_storeu_pd(p, _mm_mul_pd(_mm_add_pd(A, ST), half));
     _mm_storeu_pd(q, _mm_mul_pd(_mm_sub_pd(A, ST), half_conj));
   }
@@ -92,7 +98,8 @@ int hc2r2_dft_pairs(int M, const real *W, real *x) {
     const __m128d A = _mm_add_pd(zk, c), D = _mm_sub_pd(zk, c);
     const __m128d w = _mm_loadu_pd(W + 2 * k);
     const __m128d wc = _mm_unpacklo_pd(w, w), ws = _mm_unpackhi_pd(w, w);
-    const __m128d U = _mm_sub_pd(_mm_mul_pd(parts_swapped(D), _mm_xor_pd(wc, first)), _mm_mul_pd(D, ws));
+    const __m128d U =
+        _mm_sub_pd(_mm_mul_pd(parts_swapped(D), _mm_xor_pd(wc, first)), _mm_mul_pd(D, ws));
     _mm_storeu_pd(p, _mm_add_pd(A, U));
     _mm_storeu_pd(q, _mm_xor_pd(_mm_sub_pd(A, U), conj));
   }

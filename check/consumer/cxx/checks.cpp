@@ -45,8 +45,8 @@ struct api<float> {
 };
 
 template <typename R>
-using plan_ptr =
-    std::unique_ptr<std::remove_pointer_t<typename api<R>::plan>, std::remove_const_t<decltype(api<R>::destroy)>>;
+using plan_ptr = std::unique_ptr<std::remove_pointer_t<typename api<R>::plan>,
+                                 std::remove_const_t<decltype(api<R>::destroy)>>;
 
 template <typename R>
 plan_ptr<R> own(typename api<R>::plan p) {
@@ -63,7 +63,8 @@ struct checker {
 
   void expect(const char *what, int k, long double got, long double want, double scale) {
     if (!(std::fabs(got - want) <= api<R>::tolerance * scale)) {
-      std::fprintf(stderr, "%s %s[%d]: %.17Lg, expected %.17Lg\n", api<R>::name, what, k, got, want);
+      std::fprintf(stderr, "%s %s[%d]: %.17Lg, expected %.17Lg\n", api<R>::name, what, k, got,
+                   want);
       ++failures;
     }
   }
@@ -86,7 +87,8 @@ struct checker {
     for (int k = 0; k < n; ++k) {
       std::complex<long double> sum = 0;
       for (int j = 0; j < n; ++j)
-        sum += std::complex<long double>(in[2 * j], in[2 * j + 1]) * std::polar(1.0L, sign * 2 * pi * j * k / n);
+        sum += std::complex<long double>(in[2 * j], in[2 * j + 1]) *
+               std::polar(1.0L, sign * 2 * pi * j * k / n);
       expect("complex re", k, out[2 * k], sum.real(), n);
       expect("complex im", k, out[2 * k + 1], sum.imag(), n);
     }

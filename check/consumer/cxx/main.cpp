@@ -9,6 +9,7 @@ int main() {
     std::fprintf(stderr, "%d mismatches\n", failures);
     return 1;
   }
-  std::printf("vrek from C++: complex, r2c/c2r and redft10 agree with the direct sums in both precisions\n");
+  std::printf(
+      "vrek from C++: complex, r2c/c2r and redft10 agree with the direct sums in both precisions\n");
   return 0;
 }
