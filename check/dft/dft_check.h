@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dft/dft.h"
+#include "dft/solvers.h"
 #include "kernel/planner.h"
 #include "kernel/print.h"
 #include "kernel/tensor.h"
@@ -22,6 +23,17 @@
 namespace dft_check {
 
 using namespace VREK_NS;
+
+// The complex structural solvers, for planners that add the solvers or
+// codelets under test to them.
+inline const solver_table_entry dft_structural_table[] = {
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_indirect_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank0_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank_geq2_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
+    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),
+    VREK_SOLVER_TABLE_END,
+};
 
 // Where a problem's four pointers point: offsets in reals into the input
 // buffer and the output buffer (the same buffer when in place).

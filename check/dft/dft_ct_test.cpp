@@ -9,21 +9,12 @@ using namespace dft_check;
 
 namespace {
 
-const solver_table_entry structural_table[] = {
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_indirect_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank0_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank_geq2_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),
-    VREK_SOLVER_TABLE_END,
-};
-
 // A planner with the structural solvers and every complex codelet.
 class CooleyTukey : public ::testing::Test {
  protected:
   void SetUp() override {
     plnr = planner_create();
-    solver_table_exec(structural_table, plnr);
+    solver_table_exec(dft_structural_table, plnr);
     solver_table_exec(dft_codelet_table, plnr);
     solver_table_exec(dft_q1_codelet_table, plnr);
   }

@@ -20,18 +20,7 @@
 using namespace VREK_NS;
 using namespace dft_check;
 
-namespace {
-
-const solver_table_entry structural_table[] = {
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_indirect_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank0_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_rank_geq2_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_vrank_geq1_register)),
-    VREK_SOLVER_TABLE_ENTRY(VREK_X(dft_nop_register)),
-    VREK_SOLVER_TABLE_END,
-};
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ThreadedCooleyTukey, HooksRegisterAThreadedTwin) {
   auto count_ids = [](const planner *p, const char *name) {
@@ -43,7 +32,7 @@ TEST(ThreadedCooleyTukey, HooksRegisterAThreadedTwin) {
 
   EXPECT_EQ(threads_hooks_set(), 0);
   planner *plnr = planner_create();
-  solver_table_exec(structural_table, plnr);
+  solver_table_exec(dft_structural_table, plnr);
   solver_table_exec(dft_codelet_table, plnr);
   solver_table_exec(dft_q1_codelet_table, plnr);
   threads_hooks_clear();
