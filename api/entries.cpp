@@ -4,6 +4,7 @@
 // that a request whose tensors would not fit in int gets no plan.
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "api/api.h"
 #include "dft/dft.h"
@@ -90,9 +91,9 @@ void rowmajor_extent(extent *e, int rank, const int *n, const nphys &pin, const 
 
 // Dimension rank-1 gets (is, os); going outwards is[k-1] = is[k]·nphys_in[k]
 // and os[k-1] = os[k]·nphys_out[k].  Checked by rowmajor_extent first.
-tensor *tensor_create_rowmajor(int rank, const int *n, const nphys &pin, const nphys &pout,
-                               int64_t is, int64_t os) {
-  tensor *t = tensor_create(rank);
+tensor_ptr tensor_create_rowmajor(int rank, const int *n, const nphys &pin, const nphys &pout,
+                                  int64_t is, int64_t os) {
+  tensor_ptr t = tensor_create(rank);
   for (int k = rank - 1; k >= 0; --k) {
     t->dims[k].n = n[k];
     t->dims[k].is = static_cast<int>(is);
@@ -105,8 +106,9 @@ tensor *tensor_create_rowmajor(int rank, const int *n, const nphys &pin, const n
   return t;
 }
 
-tensor *tensor_create_from_tensor_dims(int rank, const guru_dim *dims, int is_scale, int os_scale) {
-  tensor *t = tensor_create(rank);
+tensor_ptr tensor_create_from_tensor_dims(int rank, const guru_dim *dims, int is_scale,
+                                          int os_scale) {
+  tensor_ptr t = tensor_create(rank);
   if (FINITE_RNK(rank))
     for (int i = 0; i < rank; ++i) {
       t->dims[i].n = dims[i].n;
@@ -131,7 +133,7 @@ bool guru_extent_ok(int rank, const guru_dim *dims, int howmany_rank, const guru
 // Checks a guru request and builds its size and loop tensors, strides
 // scaled by (is_scale, os_scale); false, with no tensors, when it is refused.
 bool guru_tensors(int rank, const guru_dim *dims, int howmany_rank, const guru_dim *howmany_dims,
-                  int is_scale, int os_scale, tensor **sz, tensor **vecsz) {
+                  int is_scale, int os_scale, tensor_ptr *sz, tensor_ptr *vecsz) {
   if (!guru_args_ok(rank, dims, howmany_rank, howmany_dims)) return false;
   if (!guru_extent_ok(rank, dims, howmany_rank, howmany_dims, is_scale, os_scale)) return false;
   *sz = tensor_create_from_tensor_dims(rank, dims, is_scale, os_scale);
@@ -155,9 +157,10 @@ real *mark(real *p, int flags) { return misalign_mark(p, (flags & VREK_UNALIGNED
 
 // One problem from the tensors and the marked pointers, planned and wrapped.
 VREK_X(plan)
-dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii, real *ro, real *io, int flags) {
+dft_plan_create(tensor_ptr sz, tensor_ptr vecsz, real *ri, real *ii, real *ro, real *io,
+                int flags) {
   return public_plan_create(
-      dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(ri, flags),
+      dft_problem_create_consuming(std::move(sz), std::move(vecsz), mark(ri, flags),
                                    mark(ii, flags), mark(ro, flags), mark(io, flags)),
       flags);
 }
@@ -165,11 +168,11 @@ dft_plan_create(tensor *sz, tensor *vecsz, real *ri, real *ii, real *ro, real *i
 // r is the real array, (rio, iio) the complex one.  A c2r out of place may
 // overwrite its input.
 VREK_X(plan)
-rdft2_plan_create(tensor *sz, tensor *vecsz, real *r, real *rio, real *iio, rdft_kind kind,
+rdft2_plan_create(tensor_ptr sz, tensor_ptr vecsz, real *r, real *rio, real *iio, rdft_kind kind,
                   int flags) {
   if (kind == HC2R && r != rio) flags |= VREK_DESTROY_INPUT;
   return public_plan_create(
-      rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), mark(r, flags),
+      rdft2_problem_create_consuming(std::move(sz), std::move(vecsz), mark(r, flags),
                                      mark(rio, flags), mark(iio, flags), kind),
       flags);
 }
@@ -195,9 +198,9 @@ many_rdft2(int rank, const int *n, int howmany, real *in, const int *inembed, in
   e.dim(howmany, int64_t{idist} * is_scale, int64_t{odist} * os_scale);
   if (!e.ok || !fits_int(pin.last) || !fits_int(pout.last)) return nullptr;
 
-  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, is, os);
-  tensor *vecsz = tensor_create_1d(howmany, idist * is_scale, odist * os_scale);
-  return rdft2_plan_create(sz, vecsz, r, rio, iio, kind, flags);
+  tensor_ptr sz = tensor_create_rowmajor(rank, n, pin, pout, is, os);
+  tensor_ptr vecsz = tensor_create_1d(howmany, idist * is_scale, odist * os_scale);
+  return rdft2_plan_create(std::move(sz), std::move(vecsz), r, rio, iio, kind, flags);
 }
 
 rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) * kind) {
@@ -209,11 +212,11 @@ rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) * kind) {
 }
 
 VREK_X(plan)
-r2r_plan_create(tensor *sz, tensor *vecsz, real *in, real *out, int rank,
+r2r_plan_create(tensor_ptr sz, tensor_ptr vecsz, real *in, real *out, int rank,
                 const VREK_X(r2r_kind) * kind, int flags) {
   rdft_kind *k = r2r_kind_map(rank, kind);
   VREK_X(plan)
-  p = public_plan_create(rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz),
+  p = public_plan_create(rdft_problem_create_consuming(std::move(sz), std::move(vecsz),
                                                        mark(in, flags), mark(out, flags), k),
                          flags);
   kernel_free(k);
@@ -243,10 +246,10 @@ VREK_X(plan_many_dft)(int rank, const int *n, int howmany, real *in, const int *
   real *ri, *ii, *ro, *io;
   complex_array_split(sign, in, &ri, &ii);
   complex_array_split(sign, out, &ro, &io);
-  tensor *sz =
+  tensor_ptr sz =
       tensor_create_rowmajor(rank, n, pin, pout, 2 * int64_t{istride}, 2 * int64_t{ostride});
-  tensor *vecsz = tensor_create_1d(howmany, 2 * idist, 2 * odist);
-  return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
+  tensor_ptr vecsz = tensor_create_1d(howmany, 2 * idist, 2 * odist);
+  return dft_plan_create(std::move(sz), std::move(vecsz), ri, ii, ro, io, flags);
 }
 
 VREK_X(plan) VREK_X(plan_dft)(int rank, const int *n, real *in, real *out, int sign, int flags) {
@@ -271,21 +274,21 @@ VREK_X(plan) VREK_X(plan_dft_3d)(int n0, int n1, int n2, real *in, real *out, in
 VREK_X(plan)
 VREK_X(plan_guru_dft)(int rank, const guru_dim *dims, int howmany_rank,
                       const guru_dim *howmany_dims, real *in, real *out, int sign, int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 2, &sz, &vecsz)) return nullptr;
   real *ri, *ii, *ro, *io;
   complex_array_split(sign, in, &ri, &ii);
   complex_array_split(sign, out, &ro, &io);
-  return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
+  return dft_plan_create(std::move(sz), std::move(vecsz), ri, ii, ro, io, flags);
 }
 
 VREK_X(plan)
 VREK_X(plan_guru_split_dft)(int rank, const guru_dim *dims, int howmany_rank,
                             const guru_dim *howmany_dims, real *ri, real *ii, real *ro, real *io,
                             int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
-  return dft_plan_create(sz, vecsz, ri, ii, ro, io, flags);
+  return dft_plan_create(std::move(sz), std::move(vecsz), ri, ii, ro, io, flags);
 }
 
 // -------------------------------------------------------------- r2c and c2r
@@ -320,20 +323,20 @@ VREK_X(plan) VREK_X(plan_dft_r2c_3d)(int n0, int n1, int n2, real *in, real *out
 VREK_X(plan)
 VREK_X(plan_guru_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
                           const guru_dim *howmany_dims, real *in, real *out, int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 2, &sz, &vecsz)) return nullptr;
   real *ro, *io;
   complex_array_split(-1, out, &ro, &io);
-  return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
+  return rdft2_plan_create(std::move(sz), std::move(vecsz), in, ro, io, R2HC, flags);
 }
 
 VREK_X(plan)
 VREK_X(plan_guru_split_dft_r2c)(int rank, const guru_dim *dims, int howmany_rank,
                                 const guru_dim *howmany_dims, real *in, real *ro, real *io,
                                 int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
-  return rdft2_plan_create(sz, vecsz, in, ro, io, R2HC, flags);
+  return rdft2_plan_create(std::move(sz), std::move(vecsz), in, ro, io, R2HC, flags);
 }
 
 VREK_X(plan)
@@ -366,20 +369,20 @@ VREK_X(plan) VREK_X(plan_dft_c2r_3d)(int n0, int n1, int n2, real *in, real *out
 VREK_X(plan)
 VREK_X(plan_guru_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
                           const guru_dim *howmany_dims, real *in, real *out, int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 2, 1, &sz, &vecsz)) return nullptr;
   real *ri, *ii;
   complex_array_split(-1, in, &ri, &ii);
-  return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
+  return rdft2_plan_create(std::move(sz), std::move(vecsz), out, ri, ii, HC2R, flags);
 }
 
 VREK_X(plan)
 VREK_X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank,
                                 const guru_dim *howmany_dims, real *ri, real *ii, real *out,
                                 int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
-  return rdft2_plan_create(sz, vecsz, out, ri, ii, HC2R, flags);
+  return rdft2_plan_create(std::move(sz), std::move(vecsz), out, ri, ii, HC2R, flags);
 }
 
 // --------------------------------------------------------------------- r2r
@@ -395,9 +398,9 @@ VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in, const int *
   e.dim(howmany, idist, odist);
   if (!e.ok) return nullptr;
 
-  tensor *sz = tensor_create_rowmajor(rank, n, pin, pout, istride, ostride);
-  tensor *vecsz = tensor_create_1d(howmany, idist, odist);
-  return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
+  tensor_ptr sz = tensor_create_rowmajor(rank, n, pin, pout, istride, ostride);
+  tensor_ptr vecsz = tensor_create_1d(howmany, idist, odist);
+  return r2r_plan_create(std::move(sz), std::move(vecsz), in, out, rank, kind, flags);
 }
 
 VREK_X(plan)
@@ -432,10 +435,10 @@ VREK_X(plan)
 VREK_X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
                       const guru_dim *howmany_dims, real *in, real *out,
                       const VREK_X(r2r_kind) * kind, int flags) {
-  tensor *sz, *vecsz;
+  tensor_ptr sz, vecsz;
   if (rank > 0 && !kind) return nullptr;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;
-  return r2r_plan_create(sz, vecsz, in, out, rank, kind, flags);
+  return r2r_plan_create(std::move(sz), std::move(vecsz), in, out, rank, kind, flags);
 }
 
 }  // extern "C"

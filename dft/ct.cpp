@@ -66,9 +66,9 @@ problem_ptr dft_dit_child_problem(const dft_ct_solver *s, const dft_problem *p) 
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                      tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->ri,
-                                      p->ii, p->ro, p->io);
+  return dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                      tensor_append(radix.get(), p->vecsz), p->ri, p->ii, p->ro,
+                                      p->io);
 }
 
 namespace {
@@ -304,9 +304,9 @@ class ditf_solver final : public dft_ct_solver {
     const tensor_dim &d = p->sz->dims[0];
     const tensor_dim &v = p->vecsz->dims[0];
     const int r = desc->radix, m = d.n / r;
-    return dft_problem_create_consuming(
-        tensor_ptr(tensor_create_1d(m, d.is, d.is)),
-        tensor_ptr(tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is)), p->ro, p->io, p->ro, p->io);
+    return dft_problem_create_consuming(tensor_create_1d(m, d.is, d.is),
+                                        tensor_create_2d(v.n, v.os, v.os, r, v.is, v.is), p->ro,
+                                        p->io, p->ro, p->io);
   }
 
   plan_handle<ct_plan> plan_create() const override {

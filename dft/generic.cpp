@@ -94,9 +94,9 @@ plan_ptr dft_plan_decimated(planner *plnr, const dft_problem *p, int r, int m) {
   const tensor_dim &d = p->sz->dims[0];
   if (!fits_int(std::int64_t{r} * d.is) || !fits_int(std::int64_t{m} * d.os)) return nullptr;
   return planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                         tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->ri,
-                                         p->ii, p->ro, p->io));
+      plnr, dft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                         tensor_create_1d(r, d.is, m * d.os), p->ri, p->ii, p->ro,
+                                         p->io));
 }
 
 namespace {

@@ -36,8 +36,8 @@ problem_ptr dft_problem_create(const tensor *sz, const tensor *vecsz, real *ri, 
   std::unique_ptr<dft_problem, problem_deleter> p(new dft_problem);
   misalign_join_same_array(ri, ro);
   misalign_join_same_array(ii, io);
-  p->sz = tensor_compress(sz);
-  p->vecsz = tensor_compress_merged(vecsz);
+  p->sz = tensor_compress(sz).release();
+  p->vecsz = tensor_compress_merged(vecsz).release();
   p->ri = ri;
   p->ii = ii;
   p->ro = ro;

@@ -201,17 +201,16 @@ bool rader_make_children(rader_plan *pln, planner *plnr, int p, int is, int os, 
   real *cio = misalign_mark(ptr_add_reals(io, os), mark_stride);
 
   plan_ptr cld1 = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(p - 1, 2, os)),
-                                         tensor_ptr(tensor_create_0d()), buf, buf + 1, cro, cio));
+      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, os), tensor_create_0d(), buf,
+                                         buf + 1, cro, cio));
   plan_ptr cld2 = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(p - 1, os, 2)),
-                                         tensor_ptr(tensor_create_0d()), cro, cio, buf, buf + 1));
+      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, os, 2), tensor_create_0d(), cro,
+                                         cio, buf, buf + 1));
   // The table's transform runs once per wake: costed from its counts.
   plnr->planner_flags |= ESTIMATE;
   plan_ptr cld_omega = planner_make_plan_consuming(
-      plnr,
-      dft_problem_create_consuming(tensor_ptr(tensor_create_1d(p - 1, 2, 2)),
-                                   tensor_ptr(tensor_create_0d()), buf, buf + 1, buf, buf + 1));
+      plnr, dft_problem_create_consuming(tensor_create_1d(p - 1, 2, 2), tensor_create_0d(), buf,
+                                         buf + 1, buf, buf + 1));
   if (!cld1 || !cld2 || !cld_omega) return false;
 
   op_counts_add(&cld1->ops, &cld2->ops, &pln->ops);

@@ -123,24 +123,21 @@ struct buffered_copy_solver final : buffered_solver {
     // Children are planned on memory of the alignment apply will use.
     kernel_array<real> buf(kernel_new_array<real>(static_cast<std::size_t>(u) * nbuf * bufdist));
     const typename K::arrays b = K::buffer_arrays(buf.get(), lay);
-    plan_handle<typename K::plan> cld =
-        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_create_1d(n, is, u)),
-                                             tensor_ptr(tensor_create_1d(nbuf, ivs, u * bufdist)),
-                                             K::join(marked, b), 0));
+    plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
+        plnr, K::child(p, tensor_create_1d(n, is, u), tensor_create_1d(nbuf, ivs, u * bufdist),
+                       K::join(marked, b), 0));
     if (!cld) return nullptr;
     plan_handle<typename K::plan> cldcpy = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_create_0d()),
-                       tensor_ptr(tensor_create_2d(nbuf, u * bufdist, ovs, n, u, os)),
+        plnr, K::child(p, tensor_create_0d(), tensor_create_2d(nbuf, u * bufdist, ovs, n, u, os),
                        K::join(b, marked), 0));
     buf.reset();
     if (!cldcpy) return nullptr;
 
     // The rest runs at exactly this offset: no marks.
     const int q = vl / nbuf;
-    plan_handle<typename K::plan> cldrest =
-        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
-                                             tensor_ptr(tensor_create_1d(vl % nbuf, ivs, ovs)),
-                                             K::shift(a, steps{ivs, ovs}, q * nbuf), 0));
+    plan_handle<typename K::plan> cldrest = plan_child_of_kind<K>(
+        plnr, K::child(p, tensor_copy(p->sz), tensor_create_1d(vl % nbuf, ivs, ovs),
+                       K::shift(a, steps{ivs, ovs}, q * nbuf), 0));
     if (!cldrest) return nullptr;
 
     auto pln = plan_create<buffered_copy_plan<K>>();

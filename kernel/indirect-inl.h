@@ -69,14 +69,13 @@ struct indirect_solver final : solver {
     plnr->planner_flags |= NO_BUFFERING;
     const typename K::arrays a = K::arrays_of(p);
     // The copy (rank 0, the transform dimensions as loops) is planned first.
-    plan_handle<typename K::plan> cldcpy =
-        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_create_0d()),
-                                             tensor_ptr(tensor_append(p->vecsz, p->sz)), a, 0));
+    plan_handle<typename K::plan> cldcpy = plan_child_of_kind<K>(
+        plnr, K::child(p, tensor_create_0d(), tensor_append(p->vecsz, p->sz), a, 0));
     const int side = adt->after ? 0 : 1;
     plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_copy_same_strides(p->sz, side)),
-                       tensor_ptr(tensor_copy_same_strides(p->vecsz, side)),
-                       adt->after ? K::input_in_place(a) : K::output_in_place(a), 0));
+        plnr,
+        K::child(p, tensor_copy_same_strides(p->sz, side), tensor_copy_same_strides(p->vecsz, side),
+                 adt->after ? K::input_in_place(a) : K::output_in_place(a), 0));
     if (!cldcpy || !cld) return nullptr;
 
     if (adt->after) return finish<indirect_plan<K, true>>(std::move(cldcpy), std::move(cld));

@@ -20,8 +20,7 @@ problem_ptr split_second_in_place(const typename K::problem *p, const tensor *sz
                                   const tensor *sz2) {
   tensor_ptr vecszi(tensor_copy_same_strides(p->vecsz, 1));
   tensor_ptr sz2i(tensor_copy_same_strides(sz2, 1));
-  return K::child(p, tensor_ptr(tensor_copy_same_strides(sz1, 1)),
-                  tensor_ptr(tensor_append(vecszi.get(), sz2i.get())),
+  return K::child(p, tensor_copy_same_strides(sz1, 1), tensor_append(vecszi.get(), sz2i.get()),
                   K::output_in_place(K::arrays_of(p)), 0);
 }
 
@@ -65,13 +64,12 @@ struct rank_geq2_solver final : sibling_solver {
     int split;
     if (!p || !applicable(p, plnr, &split)) return nullptr;
 
-    tensor *t1, *t2;
-    tensor_split(p->sz, &t1, split, &t2);
-    const tensor_ptr sz1(t1), sz2(t2);
+    tensor_ptr sz1, sz2;
+    tensor_split(p->sz, &sz1, split, &sz2);
 
     plan_handle<typename K::plan> cld1 = plan_child_of_kind<K>(
-        plnr, K::child(p, tensor_ptr(tensor_copy(sz2.get())),
-                       tensor_ptr(tensor_append(p->vecsz, sz1.get())), K::arrays_of(p), split));
+        plnr, K::child(p, tensor_copy(sz2.get()), tensor_append(p->vecsz, sz1.get()),
+                       K::arrays_of(p), split));
     if (!cld1 && !K::split_plans_both) return nullptr;
     plan_handle<typename K::second_plan> cld2 = plan_cast<typename K::second_plan>(
         planner_make_plan_consuming(plnr, K::split_second(p, sz1.get(), sz2.get())));

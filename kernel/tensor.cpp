@@ -24,26 +24,26 @@ int64_t abs64(int v) { return v < 0 ? -static_cast<int64_t>(v) : v; }
 
 // ----------------------------------------------------------- construction
 
-tensor *tensor_create(int rnk) {
+tensor_ptr tensor_create(int rnk) {
   VREK_ASSERT(rnk >= 0);
   std::size_t room = (FINITE_RNK(rnk) && rnk > 1) ? static_cast<std::size_t>(rnk) : 1;
   void *block = kernel_malloc(sizeof(tensor) + room * sizeof(tensor_dim));
-  tensor *t = static_cast<tensor *>(block);
+  tensor_ptr t(static_cast<tensor *>(block));
   t->rnk = rnk;
   t->dims = reinterpret_cast<tensor_dim *>(static_cast<char *>(block) + sizeof(tensor));
   return t;
 }
 
-tensor *tensor_create_0d() { return tensor_create(0); }
+tensor_ptr tensor_create_0d() { return tensor_create(0); }
 
-tensor *tensor_create_1d(int n, int is, int os) {
-  tensor *t = tensor_create(1);
+tensor_ptr tensor_create_1d(int n, int is, int os) {
+  tensor_ptr t = tensor_create(1);
   t->dims[0] = {n, is, os};
   return t;
 }
 
-tensor *tensor_create_2d(int n0, int is0, int os0, int n1, int is1, int os1) {
-  tensor *t = tensor_create(2);
+tensor_ptr tensor_create_2d(int n0, int is0, int os0, int n1, int is1, int os1) {
+  tensor_ptr t = tensor_create(2);
   t->dims[0] = {n0, is0, os0};
   t->dims[1] = {n1, is1, os1};
   return t;
@@ -54,11 +54,6 @@ void tensor_destroy(tensor *t) { kernel_free(t); }
 void tensor_destroy2(tensor *t1, tensor *t2) {
   tensor_destroy(t1);
   tensor_destroy(t2);
-}
-
-void tensor_destroy4(tensor *t1, tensor *t2, tensor *t3, tensor *t4) {
-  tensor_destroy2(t1, t2);
-  tensor_destroy2(t3, t4);
 }
 
 // ---------------------------------------------------------------- queries
@@ -152,14 +147,14 @@ void copy_dims(const tensor_dim *from, tensor_dim *to, int count) {
 
 }  // namespace
 
-tensor *tensor_copy(const tensor *t) {
-  tensor *c = tensor_create(t->rnk);
+tensor_ptr tensor_copy(const tensor *t) {
+  tensor_ptr c = tensor_create(t->rnk);
   if (FINITE_RNK(t->rnk)) copy_dims(t->dims, c->dims, t->rnk);
   return c;
 }
 
-tensor *tensor_copy_same_strides(const tensor *t, int side) {
-  tensor *c = tensor_copy(t);
+tensor_ptr tensor_copy_same_strides(const tensor *t, int side) {
+  tensor_ptr c = tensor_copy(t);
   if (FINITE_RNK(c->rnk)) {
     for (int i = 0; i < c->rnk; ++i) {
       tensor_dim &d = c->dims[i];
@@ -172,31 +167,31 @@ tensor *tensor_copy_same_strides(const tensor *t, int side) {
   return c;
 }
 
-tensor *tensor_copy_except(const tensor *t, int k) {
+tensor_ptr tensor_copy_except(const tensor *t, int k) {
   VREK_ASSERT(FINITE_RNK(t->rnk) && k >= 0 && k < t->rnk);
-  tensor *c = tensor_create(t->rnk - 1);
+  tensor_ptr c = tensor_create(t->rnk - 1);
   copy_dims(t->dims, c->dims, k);
   copy_dims(t->dims + k + 1, c->dims + k, t->rnk - 1 - k);
   return c;
 }
 
-tensor *tensor_copy_sub(const tensor *t, int start, int count) {
+tensor_ptr tensor_copy_sub(const tensor *t, int start, int count) {
   VREK_ASSERT(FINITE_RNK(t->rnk) && start >= 0 && count >= 0 && count <= t->rnk - start);
-  tensor *c = tensor_create(count);
+  tensor_ptr c = tensor_create(count);
   copy_dims(t->dims + start, c->dims, count);
   return c;
 }
 
-tensor *tensor_append(const tensor *t1, const tensor *t2) {
+tensor_ptr tensor_append(const tensor *t1, const tensor *t2) {
   if (!FINITE_RNK(t1->rnk) || !FINITE_RNK(t2->rnk)) return tensor_create(RNK_MINFTY);
   VREK_ASSERT(t1->rnk <= INT_MAX - 1 - t2->rnk);
-  tensor *c = tensor_create(t1->rnk + t2->rnk);
+  tensor_ptr c = tensor_create(t1->rnk + t2->rnk);
   copy_dims(t1->dims, c->dims, t1->rnk);
   copy_dims(t2->dims, c->dims + t1->rnk, t2->rnk);
   return c;
 }
 
-void tensor_split(const tensor *t, tensor **first, int k, tensor **rest) {
+void tensor_split(const tensor *t, tensor_ptr *first, int k, tensor_ptr *rest) {
   VREK_ASSERT(FINITE_RNK(t->rnk) && k >= 0 && k <= t->rnk);
   *first = tensor_copy_sub(t, 0, k);
   *rest = tensor_copy_sub(t, k, t->rnk - k);
@@ -212,12 +207,12 @@ int dim_compare(const tensor_dim *a, const tensor_dim *b) {
   return 0;
 }
 
-tensor *tensor_compress(const tensor *t) {
+tensor_ptr tensor_compress(const tensor *t) {
   VREK_ASSERT(FINITE_RNK(t->rnk));
   int rnk = 0;
   for (int i = 0; i < t->rnk; ++i)
     if (t->dims[i].n != 1) ++rnk;
-  tensor *c = tensor_create(rnk);
+  tensor_ptr c = tensor_create(rnk);
   int k = 0;
   for (int i = 0; i < t->rnk; ++i)
     if (t->dims[i].n != 1) c->dims[k++] = t->dims[i];
@@ -239,19 +234,19 @@ bool mergeable(const tensor_dim &a, const tensor_dim &b) {
 
 }  // namespace
 
-tensor *tensor_compress_merged(const tensor *t) {
+tensor_ptr tensor_compress_merged(const tensor *t) {
   // Empty by a zero length, not by the product of the lengths.
   bool empty = !FINITE_RNK(t->rnk);
   for (int i = 0; !empty && i < t->rnk; ++i) empty = t->dims[i].n == 0;
   if (empty) return tensor_create(RNK_MINFTY);
-  tensor *c = tensor_compress(t);
+  tensor_ptr c = tensor_compress(t);
   if (c->rnk <= 1) return c;
 
   int rnk = 1;
   for (int i = 0; i + 1 < c->rnk; ++i)
     if (!mergeable(c->dims[i], c->dims[i + 1])) ++rnk;
 
-  tensor *m = tensor_create(rnk);
+  tensor_ptr m = tensor_create(rnk);
   int k = 0;
   m->dims[0] = c->dims[0];
   for (int i = 0; i + 1 < c->rnk; ++i) {
@@ -264,7 +259,6 @@ tensor *tensor_compress_merged(const tensor *t) {
       m->dims[++k] = next;
     }
   }
-  tensor_destroy(c);
   return m;
 }
 

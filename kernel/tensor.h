@@ -35,20 +35,20 @@ struct tensor {
 
 // ----------------------------------------------------------- construction
 
-tensor *tensor_create(int rnk);
-tensor *tensor_create_0d();
-tensor *tensor_create_1d(int n, int is, int os);
-// The first dimension is the outer one.
-tensor *tensor_create_2d(int n0, int is0, int os0, int n1, int is1, int os1);
 void tensor_destroy(tensor *t);
 void tensor_destroy2(tensor *t1, tensor *t2);
-void tensor_destroy4(tensor *t1, tensor *t2, tensor *t3, tensor *t4);
 
 // An owning handle destroyed with tensor_destroy.
 struct tensor_deleter {
   void operator()(tensor *t) const { tensor_destroy(t); }
 };
 using tensor_ptr = std::unique_ptr<tensor, tensor_deleter>;
+
+tensor_ptr tensor_create(int rnk);
+tensor_ptr tensor_create_0d();
+tensor_ptr tensor_create_1d(int n, int is, int os);
+// The first dimension is the outer one.
+tensor_ptr tensor_create_2d(int n0, int is0, int os0, int n1, int is1, int os1);
 
 // ---------------------------------------------------------------- queries
 
@@ -70,13 +70,13 @@ bool tensor_equal(const tensor *a, const tensor *b);
 
 // ------------------------------------------------- copies and combinations
 
-tensor *tensor_copy(const tensor *t);
+tensor_ptr tensor_copy(const tensor *t);
 // side 1: every is becomes its os; side 0: every os becomes its is.
-tensor *tensor_copy_same_strides(const tensor *t, int side);
-tensor *tensor_copy_except(const tensor *t, int k);
-tensor *tensor_copy_sub(const tensor *t, int start, int count);
-tensor *tensor_append(const tensor *t1, const tensor *t2);
-void tensor_split(const tensor *t, tensor **first, int k, tensor **rest);
+tensor_ptr tensor_copy_same_strides(const tensor *t, int side);
+tensor_ptr tensor_copy_except(const tensor *t, int k);
+tensor_ptr tensor_copy_sub(const tensor *t, int start, int count);
+tensor_ptr tensor_append(const tensor *t1, const tensor *t2);
+void tensor_split(const tensor *t, tensor_ptr *first, int k, tensor_ptr *rest);
 
 // The dimension order of the canonical forms: larger input stride first,
 // then larger output stride, then shorter length.  Negative when a sorts
@@ -85,10 +85,10 @@ int dim_compare(const tensor_dim *a, const tensor_dim *b);
 
 // Canonical transform tensor: dimensions of length 1 dropped (length 0
 // kept), the rest sorted by dim_compare.
-tensor *tensor_compress(const tensor *t);
+tensor_ptr tensor_compress(const tensor *t);
 // Canonical loop tensor: RNK_MINFTY when the tensor describes no element,
 // otherwise compressed with contiguous neighbours merged.
-tensor *tensor_compress_merged(const tensor *t);
+tensor_ptr tensor_compress_merged(const tensor *t);
 
 // ------------------------------------------------- signature and printing
 

@@ -73,10 +73,9 @@ struct vrank_geq1_solver final : sibling_solver {
     const tensor_dim d = p->vecsz->dims[vdim];
     const typename K::steps vs = K::steps_of(p, d);
     // The child runs at multiples of the loop's strides.
-    plan_handle<typename K::plan> cld =
-        plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
-                                             tensor_ptr(tensor_copy_except(p->vecsz, vdim)),
-                                             K::mark(K::arrays_of(p), vs), 0));
+    plan_handle<typename K::plan> cld = plan_child_of_kind<K>(
+        plnr, K::child(p, tensor_copy(p->sz), tensor_copy_except(p->vecsz, vdim),
+                       K::mark(K::arrays_of(p), vs), 0));
     if (!cld) return nullptr;
 
     auto pln = plan_create<vrank_geq1_plan<K>>();

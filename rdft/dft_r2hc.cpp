@@ -80,9 +80,8 @@ plan_ptr dft_r2hc_solver::make_plan(const problem *p_, planner *plnr) const {
 
   const tensor_ptr parts(tensor_create_1d(2, static_cast<int>(ivs), static_cast<int>(ovs)));
   plan_ptr cld = planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_copy(p->sz)),
-                                            tensor_ptr(tensor_append(parts.get(), p->vecsz)), p->ri,
-                                            p->ro, R2HC));
+      plnr, rdft_problem_create_1_consuming(
+                tensor_copy(p->sz), tensor_append(parts.get(), p->vecsz), p->ri, p->ro, R2HC));
   if (!cld) return nullptr;
 
   auto pln = plan_create<dft_r2hc_plan>();

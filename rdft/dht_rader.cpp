@@ -127,18 +127,18 @@ plan_ptr dht_rader_solver::make_plan(const problem *p_, planner *plnr) const {
   real *b = buffer.get();
   real *q = ptr_add_reals(p->O, d.os);
   plan_ptr cld1 = planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(N, 1, d.os)),
-                                            tensor_ptr(tensor_create_0d()), b, q, R2HC));
+      plnr, rdft_problem_create_1_consuming(tensor_create_1d(N, 1, d.os), tensor_create_0d(), b, q,
+                                            R2HC));
   if (!cld1) return nullptr;
   plan_ptr cld2 = planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(N, d.os, 1)),
-                                            tensor_ptr(tensor_create_0d()), q, b, R2HC));
+      plnr, rdft_problem_create_1_consuming(tensor_create_1d(N, d.os, 1), tensor_create_0d(), q, b,
+                                            R2HC));
   if (!cld2) return nullptr;
   // The table's transform runs once per table built: costed from its counts.
   plnr->planner_flags |= ESTIMATE;
   plan_ptr cld_omega = planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(N, 1, 1)),
-                                            tensor_ptr(tensor_create_0d()), b, b, R2HC));
+      plnr,
+      rdft_problem_create_1_consuming(tensor_create_1d(N, 1, 1), tensor_create_0d(), b, b, R2HC));
   if (!cld_omega) return nullptr;
 
   auto pln = plan_create<dht_rader_plan>();

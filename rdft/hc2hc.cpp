@@ -122,9 +122,8 @@ void hc2hc_dit_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, d.is, m * d.os));
-  *main = rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                        tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I,
-                                        p->O, p->kind);
+  *main = rdft_problem_create_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                        tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.os, m * d.os)), none(tensor_create_0d());
   *first = rdft_problem_create_1(column.get(), none.get(), p->O, p->O, R2HC);
   real *mid = ptr_add_reals(p->O, std::ptrdiff_t(m / 2) * d.os);
@@ -137,9 +136,8 @@ void hc2hc_dif_child_problems(const rdft_hc2hc_solver *s, const rdft_problem *p,
   const tensor_dim &d = p->sz->dims[0];
   const int r = s->desc->radix, m = d.n / r;
   const tensor_ptr radix(tensor_create_1d(r, m * d.is, d.os));
-  *main = rdft_problem_create_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                        tensor_ptr(tensor_append(radix.get(), p->vecsz)), p->I,
-                                        p->O, p->kind);
+  *main = rdft_problem_create_consuming(tensor_create_1d(m, d.is, r * d.os),
+                                        tensor_append(radix.get(), p->vecsz), p->I, p->O, p->kind);
   const tensor_ptr column(tensor_create_1d(r, m * d.is, m * d.is)), none(tensor_create_0d());
   *first = rdft_problem_create_1(column.get(), none.get(), p->I, p->I, HC2R);
   real *mid = ptr_add_reals(p->I, std::ptrdiff_t(m / 2) * d.is);

@@ -85,7 +85,7 @@ problem_ptr rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, 
     if (sz->dims[i].n > 1 || kept_at_length1(kind[i])) ++rnk;
 
   std::unique_ptr<rdft_problem, problem_deleter> p(new (rnk) rdft_problem);
-  p->sz = tensor_create(rnk);
+  p->sz = tensor_create(rnk).release();
   tensor_dim *d = p->sz->dims;
   rdft_kind *k = p->kind;
   for (int i = 0, j = 0; i < sz->rnk; ++i) {
@@ -110,7 +110,7 @@ problem_ptr rdft_problem_create(const tensor *sz, const tensor *vecsz, real *I, 
   for (int i = 0; i < rnk; ++i)
     if (d[i].n == 2 && (k[i] == HC2R || k[i] == DHT || k[i] == REDFT00)) k[i] = R2HC;
 
-  p->vecsz = tensor_compress_merged(vecsz);
+  p->vecsz = tensor_compress_merged(vecsz).release();
   p->I = I;
   p->O = O;
   return p;

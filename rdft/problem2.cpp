@@ -60,18 +60,18 @@ problem_ptr rdft2_problem_create(const tensor *sz, const tensor *vecsz, real *r,
 
   std::unique_ptr<rdft2_problem, problem_deleter> p(new rdft2_problem);
   if (sz->rnk < 2) {
-    p->sz = tensor_compress(sz);
+    p->sz = tensor_compress(sz).release();
   } else {
     // The halfcomplex dimension stays last, whatever its length.
     const tensor_ptr lead(tensor_copy_sub(sz, 0, sz->rnk - 1));
     const tensor_ptr leadc(tensor_compress(lead.get()));
     const tensor_ptr last(tensor_copy_sub(sz, sz->rnk - 1, 1));
     if (leadc->rnk == 0)
-      p->sz = tensor_compress(last.get());
+      p->sz = tensor_compress(last.get()).release();
     else
-      p->sz = tensor_append(leadc.get(), last.get());
+      p->sz = tensor_append(leadc.get(), last.get()).release();
   }
-  p->vecsz = tensor_compress_merged(vecsz);
+  p->vecsz = tensor_compress_merged(vecsz).release();
   p->r = r;
   p->rio = rio;
   p->iio = iio;

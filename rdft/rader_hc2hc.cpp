@@ -203,15 +203,15 @@ bool applicable(const rader_hc2hc_solver *slv, const problem *p_, const planner 
 // column pair; false when a child gets no plan.
 bool make_common(rader_hc2hc_plan *pln, planner *plnr, int r, real *A, int block, rdft_kind kind) {
   plan_ptr first = planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(r, block, block)),
-                                            tensor_ptr(tensor_create_0d()), A, A, kind));
+      plnr, rdft_problem_create_1_consuming(tensor_create_1d(r, block, block), tensor_create_0d(),
+                                            A, A, kind));
   if (!first) return false;
 
   const kernel_array<real> buffer(kernel_new_array<real>(2 * static_cast<std::size_t>(r - 1)));
   real *b = buffer.get();
   plan_ptr dft = planner_make_plan_consuming(
-      plnr, dft_problem_create_consuming(tensor_ptr(tensor_create_1d(r - 1, 2, 2)),
-                                         tensor_ptr(tensor_create_0d()), b, b + 1, b, b + 1));
+      plnr, dft_problem_create_consuming(tensor_create_1d(r - 1, 2, 2), tensor_create_0d(), b,
+                                         b + 1, b, b + 1));
   if (!dft) return false;
 
   op_counts_add(&dft->ops, &dft->ops, &pln->ops);

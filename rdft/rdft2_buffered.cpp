@@ -186,26 +186,26 @@ struct buffered_solver_2 final : buffered_solver {
     plan_handle<rdft_plan> cld, cldrest;
     if (forward) {
       cld = plan_cast<rdft_plan>(planner_make_plan_consuming(
-          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, d.is, 1)),
-                                                tensor_ptr(tensor_create_1d(nbuf, ivs, bufdist)),
+          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, d.is, 1),
+                                                tensor_create_1d(nbuf, ivs, bufdist),
                                                 misalign_mark_step(p->r, batch_r), buf, R2HC)));
       if (!cld) return nullptr;
       cldrest = plan_cast<rdft_plan>(planner_make_plan_consuming(
-          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, d.is, 1)),
-                                                tensor_ptr(tensor_create_1d(rest, ivs, bufdist)),
-                                                r_rest, buf, R2HC)));
+          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, d.is, 1),
+                                                tensor_create_1d(rest, ivs, bufdist), r_rest, buf,
+                                                R2HC)));
     } else {
       // The children overwrite only the buffer, which is theirs.
       plnr->problem_flags |= DESTROY_INPUT;
       cld = plan_cast<rdft_plan>(planner_make_plan_consuming(
-          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, d.os)),
-                                                tensor_ptr(tensor_create_1d(nbuf, bufdist, ovs)),
-                                                buf, misalign_mark_step(p->r, batch_r), HC2R)));
+          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, d.os),
+                                                tensor_create_1d(nbuf, bufdist, ovs), buf,
+                                                misalign_mark_step(p->r, batch_r), HC2R)));
       if (!cld) return nullptr;
       cldrest = plan_cast<rdft_plan>(planner_make_plan_consuming(
-          plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, d.os)),
-                                                tensor_ptr(tensor_create_1d(rest, bufdist, ovs)),
-                                                buf, r_rest, HC2R)));
+          plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, d.os),
+                                                tensor_create_1d(rest, bufdist, ovs), buf, r_rest,
+                                                HC2R)));
     }
     if (!cldrest) return nullptr;
 

@@ -238,23 +238,23 @@ problem_ptr child_problem(const radix2_variant *v, const rdft2_problem *p) {
   if (v->forward) {
     tensor_ptr sz(tensor_create_1d(M, 2 * d.is, d.os));
     if (v->complex_child)
-      return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->r,
+      return dft_problem_create_consuming(std::move(sz), tensor_copy(p->vecsz), p->r,
                                           ptr_add_reals(p->r, d.is), p->rio, p->iio);
     // The even samples to rio, the odd ones to iio.
     const tensor_ptr halves(
         tensor_create_1d(2, d.is, static_cast<int>(reals_between(p->rio, p->iio))));
-    return rdft_problem_create_1_consuming(
-        std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)), p->r, p->rio, R2HC);
+    return rdft_problem_create_1_consuming(std::move(sz), tensor_append(halves.get(), p->vecsz),
+                                           p->r, p->rio, R2HC);
   }
   tensor_ptr sz(tensor_create_1d(M, d.is, 2 * d.os));
   if (v->complex_child)
-    return dft_problem_create_consuming(std::move(sz), tensor_ptr(tensor_copy(p->vecsz)), p->iio,
-                                        p->rio, ptr_add_reals(p->r, d.os), p->r);
+    return dft_problem_create_consuming(std::move(sz), tensor_copy(p->vecsz), p->iio, p->rio,
+                                        ptr_add_reals(p->r, d.os), p->r);
   // rio's spectrum to the even samples, iio's to the odd ones.
   const tensor_ptr halves(
       tensor_create_1d(2, static_cast<int>(reals_between(p->rio, p->iio)), d.os));
-  return rdft_problem_create_1_consuming(
-      std::move(sz), tensor_ptr(tensor_append(halves.get(), p->vecsz)), p->rio, p->r, HC2R);
+  return rdft_problem_create_1_consuming(std::move(sz), tensor_append(halves.get(), p->vecsz),
+                                         p->rio, p->r, HC2R);
 }
 
 plan_ptr radix2_solver::make_plan(const problem *p_, planner *plnr) const {

@@ -21,9 +21,8 @@ problem_ptr rdft2_kind_desc::split_second(const rdft2_problem *p, const tensor *
   last.n = last.n / 2 + 1;
   // Backward is the forward transform of the exchanged parts.
   real *re = p->kind == R2HC ? p->rio : p->iio, *im = p->kind == R2HC ? p->iio : p->rio;
-  return dft_problem_create_consuming(tensor_ptr(tensor_copy_same_strides(sz1, side)),
-                                      tensor_ptr(tensor_append(vecszc.get(), sz2c.get())), re, im,
-                                      re, im);
+  return dft_problem_create_consuming(tensor_copy_same_strides(sz1, side),
+                                      tensor_append(vecszc.get(), sz2c.get()), re, im, re, im);
 }
 
 namespace {

@@ -95,8 +95,8 @@ plan_ptr rdft_dht_solver::make_plan(const problem *p_, planner *plnr) const {
   plan_ptr cld = planner_make_plan_consuming(
       plnr, r2hc || on_input
                 ? rdft_problem_create_1(p->sz, p->vecsz, p->I, p->O, DHT)
-                : rdft_problem_create_1_consuming(tensor_ptr(tensor_copy_same_strides(p->sz, 1)),
-                                                  tensor_ptr(tensor_create_0d()), p->O, p->O, DHT));
+                : rdft_problem_create_1_consuming(tensor_copy_same_strides(p->sz, 1),
+                                                  tensor_create_0d(), p->O, p->O, DHT));
   if (!cld) return nullptr;
 
   plan_handle<rdft_dht_plan> pln;

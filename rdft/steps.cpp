@@ -19,13 +19,12 @@ plan_ptr rdft_hc2hc_child(planner *plnr, const rdft_problem *p, int r, bool dit)
   const rdft_kind kind = dit ? R2HC : HC2R;
   if (dit)
     return planner_make_plan_consuming(
-        plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, r * d.is, d.os)),
-                                              tensor_ptr(tensor_create_1d(r, d.is, m * d.os)), p->I,
-                                              p->O, kind));
+        plnr,
+        rdft_problem_create_1_consuming(tensor_create_1d(m, r * d.is, d.os),
+                                        tensor_create_1d(r, d.is, m * d.os), p->I, p->O, kind));
   return planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(m, d.is, r * d.os)),
-                                            tensor_ptr(tensor_create_1d(r, m * d.is, d.os)), p->I,
-                                            p->O, kind));
+      plnr, rdft_problem_create_1_consuming(tensor_create_1d(m, d.is, r * d.os),
+                                            tensor_create_1d(r, m * d.is, d.os), p->I, p->O, kind));
 }
 
 }  // namespace VREK_NS

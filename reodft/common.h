@@ -58,8 +58,8 @@ inline plan_handle<rdft_plan> reodft_plan_r2hc(planner *plnr, real *buf, int n, 
                                                int vs = 0) {
   tensor_ptr vecsz(vn ? tensor_create_1d(vn, vs, vs) : tensor_create_0d());
   return plan_cast<rdft_plan>(planner_make_plan_consuming(
-      plnr, rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), std::move(vecsz),
-                                            buf, buf, R2HC)));
+      plnr, rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), std::move(vecsz), buf, buf,
+                                            R2HC)));
 }
 
 // The same child planned on a planning buffer of len reals of the

@@ -108,10 +108,9 @@ plan_ptr pad_solver<E>::make_plan(const problem *p_, planner *plnr) const {
   if (!cld) return nullptr;
   // The copy runs once per vector, so its output carries the loop's marks.
   plan_handle<rdft_plan> cldcpy = plan_cast<rdft_plan>(planner_make_plan_consuming(
-      plnr,
-      rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()),
-                                      tensor_ptr(tensor_create_1d(s.n, E::kept_stride(), s.os)),
-                                      E::kept(buf.get(), N), misalign_mark(p->O, s.ovs), R2HC)));
+      plnr, rdft_problem_create_1_consuming(
+                tensor_create_0d(), tensor_create_1d(s.n, E::kept_stride(), s.os),
+                E::kept(buf.get(), N), misalign_mark(p->O, s.ovs), R2HC)));
   if (!cldcpy) return nullptr;
 
   auto pln = plan_create<pad_plan<E>>();

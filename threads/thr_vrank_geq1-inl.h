@@ -113,10 +113,10 @@ struct thr_vrank_geq1_solver final : sibling_solver {
     for (int k = 0; k < split.parts; ++k) {
       const int start = k * split.block;
       vecsz->dims[vdim].n = k == split.parts - 1 ? d.n - start : split.block;
-      pln->children[k] = plan_child_of_kind<K>(plnr, K::child(p, tensor_ptr(tensor_copy(p->sz)),
-                                                              tensor_ptr(tensor_copy(vecsz.get())),
-                                                              K::shift(a, pln->vs, start), 0))
-                             .release();
+      pln->children[k] =
+          plan_child_of_kind<K>(plnr, K::child(p, tensor_copy(p->sz), tensor_copy(vecsz.get()),
+                                               K::shift(a, pln->vs, start), 0))
+              .release();
       if (!pln->children[k]) return nullptr;
     }
 

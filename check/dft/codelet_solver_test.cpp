@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codelet_tables.h"
@@ -223,11 +224,10 @@ struct DirectSolver : PlannerFixture {
   }
   // A problem of size n over the loop tensor; null pointers mean out of place
   // at separate places.
-  problem *make(int n, tensor *vecsz, bool in_place) {
+  problem *make(int n, tensor_ptr vecsz, bool in_place) {
     real *ri = buf.data(), *ii = buf.data() + 1000;
     real *ro = in_place ? ri : buf.data() + 2000, *io = in_place ? ii : buf.data() + 3000;
-    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)), tensor_ptr(vecsz),
-                                        ri, ii, ro, io)
+    return dft_problem_create_consuming(tensor_create_1d(n, 1, 1), std::move(vecsz), ri, ii, ro, io)
         .release();
   }
   std::string printed(const plan *p) {
@@ -279,11 +279,11 @@ TEST_F(DirectSolver, Refusals) {
   struct Case {
     const char *what;
     int n;
-    tensor *vecsz;
+    tensor_ptr vecsz;
     bool in_place;
     bool accepted;
   };
-  const Case cases[] = {
+  Case cases[] = {
       {"other size", 4, tensor_create_0d(), false, false},
       {"two loops", 8, tensor_create_2d(2, 1000, 1000, 3, 16, 16), false, false},
       {"empty loop", 8, tensor_create_1d(0, 8, 8), false, false},
@@ -292,8 +292,8 @@ TEST_F(DirectSolver, Refusals) {
       {"in place, equal loop strides", 8, tensor_create_1d(5, 8, 8), true, true},
       {"in place, no loop", 8, tensor_create_0d(), true, true},
   };
-  for (const Case &c : cases) {
-    problem *p = make(c.n, c.vecsz, c.in_place);
+  for (Case &c : cases) {
+    problem *p = make(c.n, std::move(c.vecsz), c.in_place);
     plan *pln = slv->make_plan(p, plnr).release();
     EXPECT_EQ(pln != nullptr, c.accepted) << c.what;
     plan_destroy(pln);

@@ -158,11 +158,11 @@ TEST_F(Buffered, PlansLoopsWhoseBatchStrideExceedsAnInt) {
   // advance (3 * 2^30 reals) is beyond an int.  Only planned: the arrays
   // are never touched.
   const int vs = 1 << 30;
-  tensor *sz = tensor_create_1d(64, 2, 6), *vecsz = tensor_create_1d(3, vs, vs);
+  tensor_ptr sz = tensor_create_1d(64, 2, 6), vecsz = tensor_create_1d(3, vs, vs);
   alignas(16) static real base[4];
-  problem *p = dft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), base, base + 1, base,
-                                            base + 1)
-                   .release();
+  problem *p =
+      dft_problem_create_consuming(std::move(sz), std::move(vecsz), base, base + 1, base, base + 1)
+          .release();
   plnr->planner_flags = ESTIMATE;
   plan *pln = find_solver(plnr, BUFFERED, 0)->make_plan(p, plnr).release();
   problem_destroy(p);

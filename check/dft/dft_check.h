@@ -56,8 +56,8 @@ inline layout split(std::vector<tensor_dim> sz, std::vector<tensor_dim> vecsz, s
   return {sz, vecsz, 0, gap, 0, gap, false};
 }
 
-inline tensor *make_tensor(const std::vector<tensor_dim> &dims) {
-  tensor *t = tensor_create(static_cast<int>(dims.size()));
+inline tensor_ptr make_tensor(const std::vector<tensor_dim> &dims) {
+  tensor_ptr t = tensor_create(static_cast<int>(dims.size()));
   for (std::size_t i = 0; i < dims.size(); ++i) t->dims[i] = dims[i];
   return t;
 }
@@ -147,18 +147,9 @@ struct instance {
   }
 
   problem *make_problem() {
-    return dft_problem_create(make_tensor_kept(l.sz), make_tensor_kept(l.vecsz), ri(), ii(), ro(),
+    return dft_problem_create(make_tensor(l.sz).get(), make_tensor(l.vecsz).get(), ri(), ii(), ro(),
                               io())
         .release();
-  }
-  // Tensors handed to the non-consuming constructor, freed after it copied them.
-  tensor *make_tensor_kept(const std::vector<tensor_dim> &d) {
-    kept.push_back(make_tensor(d));
-    return kept.back();
-  }
-  std::vector<tensor *> kept;
-  ~instance() {
-    for (tensor *t : kept) tensor_destroy(t);
   }
 
   // Largest error against the naive transform, relative to the largest
@@ -219,8 +210,7 @@ inline problem *placeholder_problem(const std::vector<tensor_dim> &sz,
   real *ri, *ii, *ro, *io;
   complex_array_split(-1, in, &ri, &ii);
   complex_array_split(-1, out, &ro, &io);
-  return dft_problem_create_consuming(tensor_ptr(make_tensor(sz)), tensor_ptr(make_tensor(vecsz)),
-                                      ri, ii, ro, io)
+  return dft_problem_create_consuming(make_tensor(sz), make_tensor(vecsz), ri, ii, ro, io)
       .release();
 }
 

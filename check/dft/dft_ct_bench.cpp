@@ -36,9 +36,8 @@ void BM_dft_1d(benchmark::State &state) {
   solver_table_exec(dft_q1_codelet_table, plnr);
   // The planner flags of the public default (measure) and estimate modes.
   plnr->planner_flags = estimate ? 0x13f7 : 0x3d7;
-  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(n, 2, 2)),
-                                            tensor_ptr(tensor_create_0d()), in.data(),
-                                            in.data() + 1, out.data(), out.data() + 1)
+  problem *p = dft_problem_create_consuming(tensor_create_1d(n, 2, 2), tensor_create_0d(),
+                                            in.data(), in.data() + 1, out.data(), out.data() + 1)
                    .release();
   plan *pln = planner_make_plan(plnr, p).release();
   if (!pln) {

@@ -97,33 +97,33 @@ struct Case {
 const Case kCases[] = {
     {"r2hc 8",
      [](real *I, real *O) {
-       return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
-                                              tensor_ptr(tensor_create_0d()), I, O, R2HC)
+       return rdft_problem_create_1_consuming(tensor_create_1d(8, 1, 1), tensor_create_0d(), I, O,
+                                              R2HC)
            .release();
      }},
     {"hc2r 7 strided",
      [](real *I, real *O) {
-       return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(7, 3, 2)),
-                                              tensor_ptr(tensor_create_0d()), I, O, HC2R)
+       return rdft_problem_create_1_consuming(tensor_create_1d(7, 3, 2), tensor_create_0d(), I, O,
+                                              HC2R)
            .release();
      }},
     {"dht 6 x 3 in place",
      [](real *I, real *) {
-       return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(6, 1, 1)),
-                                              tensor_ptr(tensor_create_1d(3, 6, 6)), I, I, DHT)
+       return rdft_problem_create_1_consuming(tensor_create_1d(6, 1, 1), tensor_create_1d(3, 6, 6),
+                                              I, I, DHT)
            .release();
      }},
     {"redft10 x rodft11 x 2",
      [](real *I, real *O) {
        const rdft_kind k[2] = {REDFT10, RODFT11};
-       return rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(5, 4, 4, 4, 1, 1)),
-                                            tensor_ptr(tensor_create_1d(2, 20, 20)), I, O, k)
+       return rdft_problem_create_consuming(tensor_create_2d(5, 4, 4, 4, 1, 1),
+                                            tensor_create_1d(2, 20, 20), I, O, k)
            .release();
      }},
     {"rodft00 of one point x 4",
      [](real *I, real *O) {
-       return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(1, 1, 1)),
-                                              tensor_ptr(tensor_create_1d(4, 2, 3)), I, O, RODFT00)
+       return rdft_problem_create_1_consuming(tensor_create_1d(1, 1, 1), tensor_create_1d(4, 2, 3),
+                                              I, O, RODFT00)
            .release();
      }},
 };
@@ -165,10 +165,9 @@ TEST_F(ParanoidHook, StopsAtAWrongPlan) {
 TEST_F(ParanoidHook, SkipsWhatItCannotVerify) {
   for (rdft_kind k : {R2HC01, R2HC10, R2HC11, HC2R01, HC2R10, HC2R11}) {
     const rdft_kind kinds[2] = {REDFT10, k};
-    problem *prb =
-        rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 4, 4, 4, 1, 1)),
-                                      tensor_ptr(tensor_create_0d()), in.data(), out.data(), kinds)
-            .release();
+    problem *prb = rdft_problem_create_consuming(tensor_create_2d(4, 4, 4, 4, 1, 1),
+                                                 tensor_create_0d(), in.data(), out.data(), kinds)
+                       .release();
     oracle_rdft_plan pln(prb, {});
     EXPECT_EQ(check(&pln, prb), "") << k;
     EXPECT_EQ(pln.applies, 0) << k;

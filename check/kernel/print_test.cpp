@@ -61,8 +61,8 @@ TEST(Printer, Directives) {
   parent_plan parent;
   parent.child = &leaf;
   named_problem prob;
-  tensor *t = tensor_create_2d(8, 1, 1, 4, 8, 8);
-  tensor *minfty = tensor_create(RNK_MINFTY);
+  tensor_ptr t = tensor_create_2d(8, 1, 1, 4, 8, 8);
+  tensor_ptr minfty = tensor_create(RNK_MINFTY);
 
   const std::vector<print_case> cases = {
       {"plain", [](printer *p) { p->print("abc\n"); }, "abc\n"},
@@ -81,8 +81,8 @@ TEST(Printer, Directives) {
        "(null)"},
       {"P", [&](printer *p) { p->print("<%P>", static_cast<const problem *>(&prob)); },
        "<(prob 7)>"},
-      {"T", [&](printer *p) { p->print("%T", t); }, "((8 1 1) (4 8 8))"},
-      {"T_minfty", [&](printer *p) { p->print("%T", minfty); }, "rank-minfty"},
+      {"T", [&](printer *p) { p->print("%T", t.get()); }, "((8 1 1) (4 8 8))"},
+      {"T_minfty", [&](printer *p) { p->print("%T", minfty.get()); }, "rank-minfty"},
       {"td_64bit", [](printer *p) { p->print("%td", static_cast<std::ptrdiff_t>(5000000000)); },
        "5000000000"},
       {"td_negative", [](printer *p) { p->print("%td|", static_cast<std::ptrdiff_t>(-3)); }, "-3|"},
@@ -101,7 +101,6 @@ TEST(Printer, Directives) {
        "(parent\n  (leaf))"},
   };
   for (const print_case &c : cases) EXPECT_EQ(printed(c.run), c.expected) << c.name;
-  tensor_destroy2(t, minfty);
 }
 
 TEST(Printer, IndentOnlyAtTheStartOfEachCall) {
@@ -121,10 +120,9 @@ TEST(Printer, IndentOnlyAtTheStartOfEachCall) {
   // nested tensors are part of the format.
   out.clear();
   p->indent = 2;
-  tensor *t = tensor_create_2d(8, 1, 1, 4, 8, 8);
-  tensor_print(t, p);
+  tensor_ptr t = tensor_create_2d(8, 1, 1, 4, 8, 8);
+  tensor_print(t.get(), p);
   EXPECT_EQ(out, "  (  (8 1 1)   (4 8 8)  )");
-  tensor_destroy(t);
   printer_destroy(p);
 }
 

@@ -8,8 +8,8 @@ using namespace VREK_NS;
 
 namespace {
 
-tensor *make(const std::vector<tensor_dim> &dims) {
-  tensor *t = tensor_create(static_cast<int>(dims.size()));
+tensor_ptr make(const std::vector<tensor_dim> &dims) {
+  tensor_ptr t = tensor_create(static_cast<int>(dims.size()));
   for (std::size_t i = 0; i < dims.size(); ++i) t->dims[i] = dims[i];
   return t;
 }
@@ -50,25 +50,22 @@ TEST(PickDim, VectorLoopFamily) {
       {{{4, 8, 16}, {3, 1, 2}}, 0, -1, -1},  // in place, nothing usable
   };
   for (auto &c : cases) {
-    tensor *t = make(c.dims);
-    EXPECT_EQ(pick(loop_family, 2, 1, t, c.oop), c.want_first);
-    EXPECT_EQ(pick(loop_family, 2, -1, t, c.oop), c.want_last);
-    tensor_destroy(t);
+    tensor_ptr t = make(c.dims);
+    EXPECT_EQ(pick(loop_family, 2, 1, t.get(), c.oop), c.want_first);
+    EXPECT_EQ(pick(loop_family, 2, -1, t.get(), c.oop), c.want_last);
   }
 }
 
 TEST(PickDim, PreferenceCountsOnlyUsableDimensions) {
   const int family[] = {2};
-  tensor *t = make({{4, 8, 8}, {3, 1, 2}, {2, 100, 100}});
+  tensor_ptr t = make({{4, 8, 8}, {3, 1, 2}, {2, 100, 100}});
   int d;
-  EXPECT_TRUE(tensor_pick_dim(2, family, 1, t, 0, &d));
+  EXPECT_TRUE(tensor_pick_dim(2, family, 1, t.get(), 0, &d));
   EXPECT_EQ(d, 2);  // the second usable one skips the unusable dimension 1
-  EXPECT_FALSE(tensor_pick_dim(3, family, 1, t, 0, &d));
-  tensor_destroy(t);
+  EXPECT_FALSE(tensor_pick_dim(3, family, 1, t.get(), 0, &d));
 
-  tensor *one = make({{4, 8, 8}, {3, 1, 2}});
-  EXPECT_FALSE(tensor_pick_dim(2, family, 1, one, 0, &d));
-  tensor_destroy(one);
+  tensor_ptr one = make({{4, 8, 8}, {3, 1, 2}});
+  EXPECT_FALSE(tensor_pick_dim(2, family, 1, one.get(), 0, &d));
 }
 
 TEST(PickDim, SplitFamilyPerRank) {
@@ -81,11 +78,10 @@ TEST(PickDim, SplitFamilyPerRank) {
   for (auto &c : cases) {
     std::vector<tensor_dim> dims;
     for (int i = 0; i < c.rank; ++i) dims.push_back({2 + i, 100 >> i, 7});  // unequal strides
-    tensor *t = make(dims);
-    EXPECT_EQ(split(0, t), c.want[0]) << "rank " << c.rank;
-    EXPECT_EQ(split(1, t), c.want[1]) << "rank " << c.rank;
-    EXPECT_EQ(split(-2, t), c.want[2]) << "rank " << c.rank;
-    tensor_destroy(t);
+    tensor_ptr t = make(dims);
+    EXPECT_EQ(split(0, t.get()), c.want[0]) << "rank " << c.rank;
+    EXPECT_EQ(split(1, t.get()), c.want[1]) << "rank " << c.rank;
+    EXPECT_EQ(split(-2, t.get()), c.want[2]) << "rank " << c.rank;
   }
 }
 
@@ -93,13 +89,11 @@ TEST(PickDim, PreferenceZeroOnSmallRanksRefuses) {
   const int family[] = {0};
   int d = -7;
   for (int rank : {0, 1}) {
-    tensor *t = rank ? make({{8, 1, 1}}) : tensor_create_0d();
-    EXPECT_FALSE(tensor_pick_dim(0, family, 1, t, 1, &d));
-    tensor_destroy(t);
+    tensor_ptr t = rank ? make({{8, 1, 1}}) : tensor_create_0d();
+    EXPECT_FALSE(tensor_pick_dim(0, family, 1, t.get(), 1, &d));
   }
-  tensor *inf = tensor_create(RNK_MINFTY);
-  EXPECT_FALSE(tensor_pick_dim(1, loop_family, 2, inf, 1, &d));
-  tensor_destroy(inf);
+  tensor_ptr inf = tensor_create(RNK_MINFTY);
+  EXPECT_FALSE(tensor_pick_dim(1, loop_family, 2, inf.get(), 1, &d));
   EXPECT_EQ(d, -7);
 }
 

@@ -22,8 +22,8 @@ namespace tensor_check {
 using namespace VREK_NS;
 using dims = std::vector<tensor_dim>;
 
-inline tensor *make(const dims &d) {
-  tensor *t = tensor_create(static_cast<int>(d.size()));
+inline tensor_ptr make(const dims &d) {
+  tensor_ptr t = tensor_create(static_cast<int>(d.size()));
   for (std::size_t i = 0; i < d.size(); ++i) t->dims[i] = d[i];
   return t;
 }

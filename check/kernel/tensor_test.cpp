@@ -24,27 +24,25 @@ std::string text(const tensor *t) {
 }
 
 std::string text(const dims &d) {
-  tensor *t = make(d);
-  std::string s = text(t);
-  tensor_destroy(t);
+  tensor_ptr t = make(d);
+  std::string s = text(t.get());
   return s;
 }
 
 }  // namespace
 
 TEST(Tensor, RankZeroAndInfiniteRankHaveRoomForOneDimension) {
-  tensor *z = tensor_create_0d();
-  tensor *m = tensor_create(RNK_MINFTY);
+  tensor_ptr z = tensor_create_0d();
+  tensor_ptr m = tensor_create(RNK_MINFTY);
   // Written under the sanitizers: the one dimension must be there.
   z->dims[0] = {1, 2, 3};
   m->dims[0] = {1, 2, 3};
-  EXPECT_EQ(tensor_size(z), 1);
-  EXPECT_EQ(tensor_size(m), 0);
+  EXPECT_EQ(tensor_size(z.get()), 1);
+  EXPECT_EQ(tensor_size(m.get()), 0);
   EXPECT_TRUE(FINITE_RNK(z->rnk));
   EXPECT_FALSE(FINITE_RNK(m->rnk));
-  EXPECT_EQ(text(z), "()");
-  EXPECT_EQ(text(m), "rank-minfty");
-  tensor_destroy2(z, m);
+  EXPECT_EQ(text(z.get()), "()");
+  EXPECT_EQ(text(m.get()), "rank-minfty");
 }
 
 TEST(Tensor, Queries) {
@@ -61,112 +59,100 @@ TEST(Tensor, Queries) {
       {"zero_strides", {{5, 0, 0}}, 5, 0, 0, 0, 1},
   };
   for (const query_case &c : cases) {
-    tensor *t = make(c.d);
-    EXPECT_EQ(tensor_size(t), c.size) << c.name;
-    EXPECT_EQ(tensor_max_index(t), c.max_index) << c.name;
-    EXPECT_EQ(tensor_min_istride(t), c.min_is) << c.name;
-    EXPECT_EQ(tensor_min_ostride(t), c.min_os) << c.name;
-    EXPECT_EQ(tensor_min_stride(t), std::min(c.min_is, c.min_os)) << c.name;
-    EXPECT_EQ(tensor_inplace_strides(t), c.inplace) << c.name;
-    tensor_destroy(t);
+    tensor_ptr t = make(c.d);
+    EXPECT_EQ(tensor_size(t.get()), c.size) << c.name;
+    EXPECT_EQ(tensor_max_index(t.get()), c.max_index) << c.name;
+    EXPECT_EQ(tensor_min_istride(t.get()), c.min_is) << c.name;
+    EXPECT_EQ(tensor_min_ostride(t.get()), c.min_os) << c.name;
+    EXPECT_EQ(tensor_min_stride(t.get()), std::min(c.min_is, c.min_os)) << c.name;
+    EXPECT_EQ(tensor_inplace_strides(t.get()), c.inplace) << c.name;
   }
 
-  tensor *a = make({{4, 2, 2}}), *b = make({{4, 2, 3}});
-  EXPECT_EQ(tensor_inplace_strides2(a, a), 1);
-  EXPECT_EQ(tensor_inplace_strides2(a, b), 0);
-  EXPECT_EQ(tensor_inplace_strides2(b, a), 0);
-  tensor_destroy2(a, b);
+  tensor_ptr a = make({{4, 2, 2}}), b = make({{4, 2, 3}});
+  EXPECT_EQ(tensor_inplace_strides2(a.get(), a.get()), 1);
+  EXPECT_EQ(tensor_inplace_strides2(a.get(), b.get()), 0);
+  EXPECT_EQ(tensor_inplace_strides2(b.get(), a.get()), 0);
 }
 
 TEST(Tensor, ToRank1) {
-  tensor *r0 = make({}), *r1 = make({{8, 2, 3}}), *r2 = make({{4, 1, 1}, {2, 4, 4}});
-  tensor *m = tensor_create(RNK_MINFTY);
+  tensor_ptr r0 = make({}), r1 = make({{8, 2, 3}}), r2 = make({{4, 1, 1}, {2, 4, 4}});
+  tensor_ptr m = tensor_create(RNK_MINFTY);
   int n, is, os;
-  EXPECT_EQ(tensor_to_rank1(r1, &n, &is, &os), 1);
+  EXPECT_EQ(tensor_to_rank1(r1.get(), &n, &is, &os), 1);
   EXPECT_EQ(std::vector<int>({n, is, os}), std::vector<int>({8, 2, 3}));
-  for (const tensor *t : {r0, r2, m}) {
+  for (const tensor *t : {r0.get(), r2.get(), m.get()}) {
     n = is = os = 99;
     EXPECT_EQ(tensor_to_rank1(t, &n, &is, &os), 1);
     EXPECT_EQ(std::vector<int>({n, is, os}), std::vector<int>({1, 0, 0})) << t->rnk;
   }
-  tensor_destroy4(r0, r1, r2, m);
 }
 
 TEST(Tensor, SizesThatOverflowIntAreAnErrorNotAnEmptyLoop) {
   // 65536 * 65536 wraps to 0 in 32 bits.
-  tensor *t = make({{65536, 1, 1}, {65536, 70000, 70000}});
-  EXPECT_DEATH(tensor_size(t), "assertion failed");
-  tensor *c = tensor_compress_merged(t);
+  tensor_ptr t = make({{65536, 1, 1}, {65536, 70000, 70000}});
+  EXPECT_DEATH(tensor_size(t.get()), "assertion failed");
+  tensor_ptr c = tensor_compress_merged(t.get());
   EXPECT_TRUE(FINITE_RNK(c->rnk));
   EXPECT_EQ(c->rnk, 2);
-  tensor_destroy(c);
 
   // Zero strides nest for any length; the merge must not wrap either.
-  tensor *z = make({{65536, 0, 0}, {65536, 0, 0}});
-  tensor *zc = tensor_compress_merged(z);
+  tensor_ptr z = make({{65536, 0, 0}, {65536, 0, 0}});
+  tensor_ptr zc = tensor_compress_merged(z.get());
   EXPECT_EQ(zc->rnk, 2);
   EXPECT_EQ(zc->dims[0].n, 65536);
 
-  tensor *far = make({{65536, 40000, 1}, {2, 1, 1}});
-  EXPECT_DEATH(tensor_max_index(far), "assertion failed");
-  tensor_destroy4(t, z, zc, far);
+  tensor_ptr far = make({{65536, 40000, 1}, {2, 1, 1}});
+  EXPECT_DEATH(tensor_max_index(far.get()), "assertion failed");
 }
 
 TEST(Tensor, CopiesAndCombinations) {
-  tensor *t = make({{2, 10, 20}, {3, 30, 40}, {4, 50, 60}});
-  tensor *m = tensor_create(RNK_MINFTY);
-  tensor *z = make({});
+  tensor_ptr t = make({{2, 10, 20}, {3, 30, 40}, {4, 50, 60}});
+  tensor_ptr m = tensor_create(RNK_MINFTY);
+  tensor_ptr z = make({});
 
-  tensor *c = tensor_copy(t);
-  EXPECT_EQ(tensor_equal(c, t), 1);
-  tensor *keep_os = tensor_copy_same_strides(t, 1);
-  EXPECT_EQ(dims_of(keep_os), dims({{2, 20, 20}, {3, 40, 40}, {4, 60, 60}}));
-  tensor *keep_is = tensor_copy_same_strides(t, 0);
-  EXPECT_EQ(dims_of(keep_is), dims({{2, 10, 10}, {3, 30, 30}, {4, 50, 50}}));
-  tensor *mc = tensor_copy_same_strides(m, 1);
+  tensor_ptr c = tensor_copy(t.get());
+  EXPECT_EQ(tensor_equal(c.get(), t.get()), 1);
+  tensor_ptr keep_os = tensor_copy_same_strides(t.get(), 1);
+  EXPECT_EQ(dims_of(keep_os.get()), dims({{2, 20, 20}, {3, 40, 40}, {4, 60, 60}}));
+  tensor_ptr keep_is = tensor_copy_same_strides(t.get(), 0);
+  EXPECT_EQ(dims_of(keep_is.get()), dims({{2, 10, 10}, {3, 30, 30}, {4, 50, 50}}));
+  tensor_ptr mc = tensor_copy_same_strides(m.get(), 1);
   EXPECT_EQ(mc->rnk, RNK_MINFTY);
 
-  tensor *ex = tensor_copy_except(t, 1);
-  EXPECT_EQ(dims_of(ex), dims({{2, 10, 20}, {4, 50, 60}}));
-  tensor *sub = tensor_copy_sub(t, 1, 2);
-  EXPECT_EQ(dims_of(sub), dims({{3, 30, 40}, {4, 50, 60}}));
+  tensor_ptr ex = tensor_copy_except(t.get(), 1);
+  EXPECT_EQ(dims_of(ex.get()), dims({{2, 10, 20}, {4, 50, 60}}));
+  tensor_ptr sub = tensor_copy_sub(t.get(), 1, 2);
+  EXPECT_EQ(dims_of(sub.get()), dims({{3, 30, 40}, {4, 50, 60}}));
 
-  tensor *first, *rest;
-  tensor_split(t, &first, 1, &rest);
-  EXPECT_EQ(dims_of(first), dims({{2, 10, 20}}));
-  EXPECT_EQ(dims_of(rest), dims({{3, 30, 40}, {4, 50, 60}}));
-  tensor *joined = tensor_append(first, rest);
-  EXPECT_EQ(tensor_equal(joined, t), 1);
+  tensor_ptr first, rest;
+  tensor_split(t.get(), &first, 1, &rest);
+  EXPECT_EQ(dims_of(first.get()), dims({{2, 10, 20}}));
+  EXPECT_EQ(dims_of(rest.get()), dims({{3, 30, 40}, {4, 50, 60}}));
+  tensor_ptr joined = tensor_append(first.get(), rest.get());
+  EXPECT_EQ(tensor_equal(joined.get(), t.get()), 1);
 
-  tensor *a1 = tensor_append(t, m), *a2 = tensor_append(m, z), *a3 = tensor_append(z, z);
+  tensor_ptr a1 = tensor_append(t.get(), m.get()), a2 = tensor_append(m.get(), z.get()),
+             a3 = tensor_append(z.get(), z.get());
   EXPECT_EQ(a1->rnk, RNK_MINFTY);
   EXPECT_EQ(a2->rnk, RNK_MINFTY);
   EXPECT_EQ(a3->rnk, 0);
 
-  EXPECT_DEATH(tensor_copy_except(t, 3), "assertion failed");
-  EXPECT_DEATH(tensor_copy_sub(t, 2, 2), "assertion failed");
-  EXPECT_DEATH(tensor_split(t, &first, 4, &rest), "assertion failed");
-
-  tensor_destroy4(t, m, z, c);
-  tensor_destroy4(keep_os, keep_is, mc, ex);
-  tensor_destroy4(sub, first, rest, joined);
-  tensor_destroy2(a1, a2);
-  tensor_destroy(a3);
+  EXPECT_DEATH(tensor_copy_except(t.get(), 3), "assertion failed");
+  EXPECT_DEATH(tensor_copy_sub(t.get(), 2, 2), "assertion failed");
+  EXPECT_DEATH(tensor_split(t.get(), &first, 4, &rest), "assertion failed");
 }
 
 TEST(Tensor, Equality) {
-  tensor *a = make({{4, 1, 2}}), *b = make({{4, 1, 2}}), *c = make({{4, 1, 3}});
-  tensor *d = make({{4, 1, 2}, {1, 1, 1}});
-  tensor *m1 = tensor_create(RNK_MINFTY), *m2 = tensor_create(RNK_MINFTY);
+  tensor_ptr a = make({{4, 1, 2}}), b = make({{4, 1, 2}}), c = make({{4, 1, 3}});
+  tensor_ptr d = make({{4, 1, 2}, {1, 1, 1}});
+  tensor_ptr m1 = tensor_create(RNK_MINFTY), m2 = tensor_create(RNK_MINFTY);
   m1->dims[0] = {1, 1, 1};
   m2->dims[0] = {2, 2, 2};  // no meaning at infinite rank
-  EXPECT_EQ(tensor_equal(a, b), 1);
-  EXPECT_EQ(tensor_equal(a, c), 0);
-  EXPECT_EQ(tensor_equal(a, d), 0);
-  EXPECT_EQ(tensor_equal(m1, m2), 1);
-  EXPECT_EQ(tensor_equal(a, m1), 0);
-  tensor_destroy4(a, b, c, d);
-  tensor_destroy2(m1, m2);
+  EXPECT_EQ(tensor_equal(a.get(), b.get()), 1);
+  EXPECT_EQ(tensor_equal(a.get(), c.get()), 0);
+  EXPECT_EQ(tensor_equal(a.get(), d.get()), 0);
+  EXPECT_EQ(tensor_equal(m1.get(), m2.get()), 1);
+  EXPECT_EQ(tensor_equal(a.get(), m1.get()), 0);
 }
 
 TEST(Tensor, DimensionOrder) {
@@ -237,24 +223,22 @@ TEST(Tensor, CanonicalForms) {
        false},
   };
   for (const form_case &c : cases) {
-    tensor *t = make(c.in);
-    tensor *comp = tensor_compress(t);
-    tensor *merged = tensor_compress_merged(t);
+    tensor_ptr t = make(c.in);
+    tensor_ptr comp = tensor_compress(t.get());
+    tensor_ptr merged = tensor_compress_merged(t.get());
     EXPECT_EQ(comp->rnk, static_cast<int>(c.compressed.size())) << c.name;
-    EXPECT_EQ(dims_of(comp), c.compressed) << c.name;
+    EXPECT_EQ(dims_of(comp.get()), c.compressed) << c.name;
     if (c.merged_minfty) {
       EXPECT_EQ(merged->rnk, RNK_MINFTY) << c.name;
     } else {
       EXPECT_EQ(merged->rnk, static_cast<int>(c.merged.size())) << c.name;
-      EXPECT_EQ(dims_of(merged), c.merged) << c.name;
+      EXPECT_EQ(dims_of(merged.get()), c.merged) << c.name;
     }
-    tensor_destroy4(t, comp, merged, nullptr);
   }
 
-  tensor *m = tensor_create(RNK_MINFTY);
-  tensor *mm = tensor_compress_merged(m);
+  tensor_ptr m = tensor_create(RNK_MINFTY);
+  tensor_ptr mm = tensor_compress_merged(m.get());
   EXPECT_EQ(mm->rnk, RNK_MINFTY);
-  tensor_destroy2(m, mm);
 }
 
 TEST(Tensor, Print) {

@@ -97,11 +97,12 @@ TEST(DftProblem, CanonicalForm) {
       {"empty_loop", {{8, 2, 2}}, {{3, 16, 16}, {0, 1, 1}}, {{8, 2, 2}}, {}, true},
   };
   for (const dft_case &c : cases) {
-    tensor *sz = make(c.sz), *vecsz = make(c.vecsz);
+    tensor_ptr sz = make(c.sz), vecsz = make(c.vecsz);
     problem *p =
-        dft_problem_create(sz, vecsz, addr(IN), addr(IN + R), addr(OUT), addr(OUT + R)).release();
+        dft_problem_create(sz.get(), vecsz.get(), addr(IN), addr(IN + R), addr(OUT), addr(OUT + R))
+            .release();
     // The caller's tensors are untouched.
-    EXPECT_EQ(dims_of(sz), c.sz) << c.name;
+    EXPECT_EQ(dims_of(sz.get()), c.sz) << c.name;
     EXPECT_TRUE(problem_is_dft(p) && !problem_is_rdft(p) && !problem_is_rdft2(p));
     EXPECT_EQ(dims_of(as_dft(p)->sz), c.want_sz) << c.name;
     EXPECT_EQ(as_dft(p)->sz->rnk, static_cast<int>(c.want_sz.size())) << c.name;
@@ -110,16 +111,15 @@ TEST(DftProblem, CanonicalForm) {
     else
       EXPECT_EQ(dims_of(as_dft(p)->vecsz), c.want_vecsz) << c.name;
     problem_destroy(p);
-    tensor_destroy2(sz, vecsz);
   }
 }
 
 TEST(DftProblem, PointersToOneArrayShareTheirMarks) {
   // In place: ri and ro joined, ii and io joined; out of place untouched.
-  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                            tensor_ptr(tensor_create_0d()), addr(IN | 1),
-                                            addr((IN + R) | 2), addr(IN | 2), addr(IN + R))
-                   .release();
+  problem *p =
+      dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_0d(), addr(IN | 1),
+                                   addr((IN + R) | 2), addr(IN | 2), addr(IN + R))
+          .release();
   const dft_problem *d = as_dft(p);
   EXPECT_EQ(bits(d->ri), IN | 3);
   EXPECT_EQ(bits(d->ro), IN | 3);
@@ -127,9 +127,8 @@ TEST(DftProblem, PointersToOneArrayShareTheirMarks) {
   EXPECT_EQ(bits(d->io), (IN + R) | 2);
   problem_destroy(p);
 
-  p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                   tensor_ptr(tensor_create_0d()), addr(IN | 1), addr(IN + R),
-                                   addr(OUT | 2), addr(OUT + R))
+  p = dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_0d(), addr(IN | 1),
+                                   addr(IN + R), addr(OUT | 2), addr(OUT + R))
           .release();
   EXPECT_EQ(bits(as_dft(p)->ri), IN | 1);
   EXPECT_EQ(bits(as_dft(p)->ro), OUT | 2);
@@ -147,14 +146,14 @@ struct rdft_case {
 };
 
 void check_rdft(const rdft_case &c) {
-  tensor *sz = make(c.sz), *vecsz = tensor_create_0d();
-  problem *p = rdft_problem_create(sz, vecsz, addr(IN), addr(OUT), c.kinds.data()).release();
+  tensor_ptr sz = make(c.sz), vecsz = tensor_create_0d();
+  problem *p =
+      rdft_problem_create(sz.get(), vecsz.get(), addr(IN), addr(OUT), c.kinds.data()).release();
   const rdft_problem *r = as_rdft(p);
   EXPECT_TRUE(problem_is_rdft(p) && !problem_is_dft(p) && !problem_is_rdft2(p));
   EXPECT_EQ(dims_of(r->sz), c.want_sz) << c.name;
   EXPECT_EQ(std::vector<rdft_kind>(r->kind, r->kind + r->sz->rnk), c.want_kinds) << c.name;
   problem_destroy(p);
-  tensor_destroy2(sz, vecsz);
 }
 
 }  // namespace
@@ -212,9 +211,9 @@ TEST(RdftProblem, LengthOneKeepsExactlyTheKindsThatAreNoIdentity) {
 
 TEST(RdftProblem, VecszMergedAndMarksJoined) {
   const rdft_kind k = R2HC;
-  problem *p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
-                                               tensor_ptr(tensor_create_2d(2, 48, 48, 3, 16, 16)),
-                                               addr(IN | 1), addr(IN | 2), k)
+  problem *p = rdft_problem_create_1_consuming(tensor_create_1d(8, 1, 1),
+                                               tensor_create_2d(2, 48, 48, 3, 16, 16), addr(IN | 1),
+                                               addr(IN | 2), k)
                    .release();
   const rdft_problem *r = as_rdft(p);
   EXPECT_EQ(dims_of(r->vecsz), dims({{6, 16, 16}}));
@@ -237,30 +236,28 @@ TEST(Rdft2Problem, CanonicalFormKeepsTheHalfcomplexDimensionLast) {
       {"leading_sorted", {{2, 1, 1}, {3, 10, 10}, {5, 1, 1}}, {{3, 10, 10}, {2, 1, 1}, {5, 1, 1}}},
   };
   for (const rdft2_case &c : cases) {
-    tensor *sz = make(c.sz), *vecsz = tensor_create_0d();
+    tensor_ptr sz = make(c.sz), vecsz = tensor_create_0d();
     problem *p =
-        rdft2_problem_create(sz, vecsz, addr(IN), addr(OUT), addr(OUT + R), R2HC).release();
+        rdft2_problem_create(sz.get(), vecsz.get(), addr(IN), addr(OUT), addr(OUT + R), R2HC)
+            .release();
     EXPECT_TRUE(problem_is_rdft2(p) && !problem_is_dft(p) && !problem_is_rdft(p));
     EXPECT_EQ(dims_of(as_rdft2(p)->sz), c.want) << c.name;
     EXPECT_EQ(as_rdft2(p)->sz->rnk, static_cast<int>(c.want.size())) << c.name;
     problem_destroy(p);
-    tensor_destroy2(sz, vecsz);
   }
 }
 
 TEST(Rdft2Problem, RealArrayJoinedWithEitherComplexPart) {
-  problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
-                                              tensor_ptr(tensor_create_0d()), addr(IN | 1),
-                                              addr(IN | 2), addr(OUT), R2HC)
+  problem *p = rdft2_problem_create_consuming(tensor_create_1d(8, 1, 1), tensor_create_0d(),
+                                              addr(IN | 1), addr(IN | 2), addr(OUT), R2HC)
                    .release();
   EXPECT_EQ(bits(as_rdft2(p)->r), IN | 3);
   EXPECT_EQ(bits(as_rdft2(p)->rio), IN | 3);
   EXPECT_EQ(bits(as_rdft2(p)->iio), OUT);
   problem_destroy(p);
 
-  p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 1)),
-                                     tensor_ptr(tensor_create_0d()), addr(IN | 1), addr(OUT),
-                                     addr(IN | 2), HC2R)
+  p = rdft2_problem_create_consuming(tensor_create_1d(8, 1, 1), tensor_create_0d(), addr(IN | 1),
+                                     addr(OUT), addr(IN | 2), HC2R)
           .release();
   EXPECT_EQ(bits(as_rdft2(p)->r), IN | 3);
   EXPECT_EQ(bits(as_rdft2(p)->iio), IN | 3);
@@ -281,32 +278,29 @@ TEST(ProblemHash, ExactByteStreams) {
   std::vector<hash_case> cases;
 
   cases.push_back({"dft_in_place_8",
-                   dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                                tensor_ptr(tensor_create_0d()), addr(IN),
-                                                addr(IN + R), addr(IN), addr(IN + R))
+                   dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_0d(),
+                                                addr(IN), addr(IN + R), addr(IN), addr(IN + R))
                        .release(),
                    stream().s("dft").i(1).i(1).i(1).i(0).i(A1).i(0).i(A1).t({{8, 2, 2}}).t({})});
   // sz and vecsz of length 1 hash like a single element.
-  cases.push_back({"dft_single_element",
-                   dft_problem_create_consuming(tensor_ptr(tensor_create_1d(1, 2, 2)),
-                                                tensor_ptr(tensor_create_1d(1, 2, 2)), addr(IN),
-                                                addr(IN + R), addr(OUT), addr(OUT + R))
-                       .release(),
-                   stream().s("dft").i(0).i(1).i(1).i(0).i(A1).i(0).i(A1).t({}).t({})});
+  cases.push_back(
+      {"dft_single_element",
+       dft_problem_create_consuming(tensor_create_1d(1, 2, 2), tensor_create_1d(1, 2, 2), addr(IN),
+                                    addr(IN + R), addr(OUT), addr(OUT + R))
+           .release(),
+       stream().s("dft").i(0).i(1).i(1).i(0).i(A1).i(0).i(A1).t({}).t({})});
   // The infinite rank feeds one int and no dimension.
   cases.push_back(
       {"dft_empty_loop",
-       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
-                                    tensor_ptr(tensor_create_1d(0, 8, 8)), addr(IN), addr(IN + R),
-                                    addr(OUT), addr(OUT + R))
+       dft_problem_create_consuming(tensor_create_1d(4, 1, 1), tensor_create_1d(0, 8, 8), addr(IN),
+                                    addr(IN + R), addr(OUT), addr(OUT + R))
            .release(),
        stream().s("dft").i(0).i(1).i(1).i(0).i(A1).i(0).i(A1).t({{4, 1, 1}}).i(RNK_MINFTY)});
   // Pointer differences beyond 32 bits keep their low 32 bits.
   const std::uintptr_t far = IN + (std::uintptr_t{1} << 32) * R + 5 * R;
   cases.push_back({"dft_split_arrays_far_apart",
-                   dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
-                                                tensor_ptr(tensor_create_0d()), addr(IN), addr(far),
-                                                addr(IN), addr(far))
+                   dft_problem_create_consuming(tensor_create_1d(4, 1, 1), tensor_create_0d(),
+                                                addr(IN), addr(far), addr(IN), addr(far))
                        .release(),
                    stream()
                        .s("dft")
@@ -321,35 +315,31 @@ TEST(ProblemHash, ExactByteStreams) {
                        .t({})});
   cases.push_back(
       {"rdft_rank2_kinds_in_dimension_order",
-       rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 1, 1, 6, 4, 4)),
-                                     tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT), kinds2)
+       rdft_problem_create_consuming(tensor_create_2d(4, 1, 1, 6, 4, 4), tensor_create_0d(),
+                                     addr(IN), addr(OUT), kinds2)
            .release(),
        stream().s("rdft").i(0).i(HC2R).i(REDFT10).i(0).i(0).t({{6, 4, 4}, {4, 1, 1}}).t({})});
   // A rank-0 sz feeds no kind at all.
   cases.push_back({"rdft_rank0",
-                   rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()),
-                                                   tensor_ptr(tensor_create_1d(3, 1, 1)), addr(IN),
-                                                   addr(IN), hc2r)
+                   rdft_problem_create_1_consuming(tensor_create_0d(), tensor_create_1d(3, 1, 1),
+                                                   addr(IN), addr(IN), hc2r)
                        .release(),
                    stream().s("rdft").i(1).i(0).i(0).t({}).t({{3, 1, 1}})});
   cases.push_back({"rdft_length2_hc2r_as_r2hc",
-                   rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)),
-                                                   tensor_ptr(tensor_create_0d()), addr(IN),
-                                                   addr(OUT + R), hc2r)
+                   rdft_problem_create_1_consuming(tensor_create_1d(2, 1, 1), tensor_create_0d(),
+                                                   addr(IN), addr(OUT + R), hc2r)
                        .release(),
                    stream().s("rdft").i(0).i(R2HC).i(0).i(A1).t({{2, 1, 1}}).t({})});
   cases.push_back(
       {"rdft2_r2hc",
-       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 2)),
-                                      tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT),
-                                      addr(OUT + R), r2hc)
+       rdft2_problem_create_consuming(tensor_create_1d(8, 1, 2), tensor_create_0d(), addr(IN),
+                                      addr(OUT), addr(OUT + R), r2hc)
            .release(),
        stream().s("rdft2").i(0).i(0).i(1).i(0).i(0).i(A1).i(R2HC).t({{8, 1, 2}}).t({})});
   cases.push_back(
       {"rdft2_hc2r_in_place",
-       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 1)),
-                                      tensor_ptr(tensor_create_0d()), addr(IN), addr(IN),
-                                      addr(IN + R), hc2r)
+       rdft2_problem_create_consuming(tensor_create_1d(8, 2, 1), tensor_create_0d(), addr(IN),
+                                      addr(IN), addr(IN + R), hc2r)
            .release(),
        stream().s("rdft2").i(1).i(0).i(1).i(0).i(0).i(A1).i(HC2R).t({{8, 2, 1}}).t({})});
 
@@ -382,9 +372,8 @@ TEST(ProblemHash, SignaturesOfSize8ComplexProblems) {
   planner *plnr = planner_create();
   for (const sig_case &c : cases) {
     const std::uintptr_t out = c.in_place ? IN : OUT;
-    problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                              tensor_ptr(tensor_create_0d()), addr(IN),
-                                              addr(IN + R), addr(out), addr(out + R))
+    problem *p = dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_0d(),
+                                              addr(IN), addr(IN + R), addr(out), addr(out + R))
                      .release();
     problem_signature sig = planner_signature(plnr, p);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(sig.s[k], c.words[k]) << c.in_place << " word " << k;
@@ -400,9 +389,9 @@ TEST(ProblemHash, SignaturesOfSize8ComplexProblems) {
       {0xf2968f71, 0xfd822acc, 0x078b15e8, 0x4fbd75e4};
 #endif
   real *ri = misalign_mark(addr(IN), 1), *ii = misalign_mark(addr(IN + R), 1);
-  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                            tensor_ptr(tensor_create_0d()), ri, ii, ri, ii)
-                   .release();
+  problem *p =
+      dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_0d(), ri, ii, ri, ii)
+          .release();
   problem_signature sig = planner_signature(plnr, p);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(sig.s[k], unaligned[k]) << "word " << k;
   problem_destroy(p);
@@ -422,38 +411,35 @@ TEST(ProblemPrint, Formats) {
   };
   std::vector<print_case> cases = {
       {"dft_in_place",
-       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                    tensor_ptr(tensor_create_0d()), addr(IN), addr(IN + R),
-                                    addr(IN), addr(IN + R))
+       dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_0d(), addr(IN),
+                                    addr(IN + R), addr(IN), addr(IN + R))
            .release(),
        0, "(dft 1 0 0 1 1 ((8 2 2)) ())"},
       {"dft_backward_out_of_place",
-       dft_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 2, 2)),
-                                    tensor_ptr(tensor_create_1d(0, 1, 1)), addr(IN + R), addr(IN),
-                                    addr(OUT + R), addr(OUT))
+       dft_problem_create_consuming(tensor_create_1d(8, 2, 2), tensor_create_1d(0, 1, 1),
+                                    addr(IN + R), addr(IN), addr(OUT + R), addr(OUT))
            .release(),
        0,
        "(dft 0 " + std::to_string(A1) + " " + std::to_string(A1) + " -1 -1 ((8 2 2)) rank-minfty)"},
       {"rdft_length2_hc2r",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)),
-                                       tensor_ptr(tensor_create_0d()), addr(IN), addr(IN), hc2r)
+       rdft_problem_create_1_consuming(tensor_create_1d(2, 1, 1), tensor_create_0d(), addr(IN),
+                                       addr(IN), hc2r)
            .release(),
        0, "(rdft 0 0 ((2 1 1)) () 0)"},
       {"rdft_rank0_prints_no_kind",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_0d()),
-                                       tensor_ptr(tensor_create_0d()), addr(IN), addr(OUT), redft10)
+       rdft_problem_create_1_consuming(tensor_create_0d(), tensor_create_0d(), addr(IN), addr(OUT),
+                                       redft10)
            .release(),
        0, "(rdft 0 " + std::to_string((OUT - IN) / R) + " () ())"},
       // Three calls, each starting at the indentation.
       {"rdft_indented",
-       rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(2, 1, 1)),
-                                       tensor_ptr(tensor_create_0d()), addr(IN), addr(IN), hc2r)
+       rdft_problem_create_1_consuming(tensor_create_1d(2, 1, 1), tensor_create_0d(), addr(IN),
+                                       addr(IN), hc2r)
            .release(),
        2, "  (rdft 0 0   (  (2 1 1)  )   (  )   0  )"},
       {"rdft2",
-       rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(8, 1, 2)),
-                                      tensor_ptr(tensor_create_1d(3, 8, 10)), addr(IN), addr(IN),
-                                      addr(IN + R), HC2R)
+       rdft2_problem_create_consuming(tensor_create_1d(8, 1, 2), tensor_create_1d(3, 8, 10),
+                                      addr(IN), addr(IN), addr(IN + R), HC2R)
            .release(),
        0, "(rdft2 0 0 1 4 ((8 1 2)) ((3 8 10)))"},
   };
@@ -520,10 +506,9 @@ TEST(ProblemZero, DftClearsExactlyTheInput) {
   for (const zero_case &c : cases) {
     guarded ri, ii, ro, io;
     // Marked pointers: zero clears the marks before writing.
-    problem *p =
-        dft_problem_create_consuming(tensor_ptr(make(c.sz)), tensor_ptr(make(c.vecsz)),
-                                     marked(ri.at(0)), marked(ii.at(0)), ro.at(0), io.at(0))
-            .release();
+    problem *p = dft_problem_create_consuming(make(c.sz), make(c.vecsz), marked(ri.at(0)),
+                                              marked(ii.at(0)), ro.at(0), io.at(0))
+                     .release();
     p->zero();
     EXPECT_EQ(ri.zeroed(), c.want) << c.name;
     EXPECT_EQ(ii.zeroed(), c.want) << c.name;
@@ -536,10 +521,10 @@ TEST(ProblemZero, DftClearsExactlyTheInput) {
 TEST(ProblemZero, RdftClearsTheInputArray) {
   guarded in, out;
   const rdft_kind kinds[2] = {R2HC, REDFT10};
-  problem *p = rdft_problem_create_consuming(tensor_ptr(tensor_create_2d(4, 3, 1, 1, 50, 50)),
-                                             tensor_ptr(tensor_create_1d(2, -20, 0)),
-                                             marked(in.at(0)), out.at(0), kinds)
-                   .release();
+  problem *p =
+      rdft_problem_create_consuming(tensor_create_2d(4, 3, 1, 1, 50, 50),
+                                    tensor_create_1d(2, -20, 0), marked(in.at(0)), out.at(0), kinds)
+          .release();
   p->zero();
   EXPECT_EQ(in.zeroed(), offsets({{2, -20, 0}, {4, 3, 0}}));
   EXPECT_TRUE(out.zeroed().empty());
@@ -550,9 +535,8 @@ TEST(ProblemZero, Rdft2ClearsTheRealOrTheHalfComplexSide) {
   // r2hc: n reals of the real array.
   {
     guarded r, c;
-    problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(5, -1, 2)),
-                                                tensor_ptr(tensor_create_0d()), r.at(0), c.at(0),
-                                                c.at(1), R2HC)
+    problem *p = rdft2_problem_create_consuming(tensor_create_1d(5, -1, 2), tensor_create_0d(),
+                                                r.at(0), c.at(0), c.at(1), R2HC)
                      .release();
     p->zero();
     EXPECT_EQ(r.zeroed(), offsets({{5, -1, 0}}));
@@ -563,9 +547,8 @@ TEST(ProblemZero, Rdft2ClearsTheRealOrTheHalfComplexSide) {
   // values at the start of c, 24 reals; nothing after them is touched.
   {
     guarded r, c;
-    problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_2d(3, 8, 6, 6, 2, 1)),
-                                                tensor_ptr(tensor_create_0d()), r.at(0), c.at(0),
-                                                c.at(1), HC2R)
+    problem *p = rdft2_problem_create_consuming(tensor_create_2d(3, 8, 6, 6, 2, 1),
+                                                tensor_create_0d(), r.at(0), c.at(0), c.at(1), HC2R)
                      .release();
     p->zero();
     std::vector<int> want(24);
@@ -578,10 +561,10 @@ TEST(ProblemZero, Rdft2ClearsTheRealOrTheHalfComplexSide) {
   // per transform, in split arrays.
   {
     guarded r, cr, ci;
-    problem *p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(5, 1, 1)),
-                                                tensor_ptr(tensor_create_1d(2, -10, -10)), r.at(0),
-                                                marked(cr.at(0)), ci.at(0), HC2R)
-                     .release();
+    problem *p =
+        rdft2_problem_create_consuming(tensor_create_1d(5, 1, 1), tensor_create_1d(2, -10, -10),
+                                       r.at(0), marked(cr.at(0)), ci.at(0), HC2R)
+            .release();
     p->zero();
     const std::vector<int> want = offsets({{2, -10, 0}, {3, 1, 0}});
     EXPECT_EQ(cr.zeroed(), want);
@@ -614,9 +597,8 @@ TEST(Rdft2Strides, StridesAndMaxIndex) {
       {{}, R2HC, 0},
   };
   for (const max_case &c : cases) {
-    tensor *t = make(c.sz);
-    EXPECT_EQ(rdft2_tensor_max_index(t, c.kind), c.want) << c.sz.size();
-    tensor_destroy(t);
+    tensor_ptr t = make(c.sz);
+    EXPECT_EQ(rdft2_tensor_max_index(t.get(), c.kind), c.want) << c.sz.size();
   }
 }
 
@@ -642,8 +624,8 @@ TEST(Rdft2Strides, InplaceStrides) {
       {"rank0_transform_strides_differ", {}, {{3, 2, 1}}, 0, 0},
   };
   for (const inplace_case &c : cases) {
-    problem *p = rdft2_problem_create_consuming(tensor_ptr(make(c.sz)), tensor_ptr(make(c.vecsz)),
-                                                addr(IN), addr(IN), addr(IN + R), R2HC)
+    problem *p = rdft2_problem_create_consuming(make(c.sz), make(c.vecsz), addr(IN), addr(IN),
+                                                addr(IN + R), R2HC)
                      .release();
     EXPECT_EQ(rdft2_inplace_strides(as_rdft2(p), c.vdim), c.want) << c.name;
     problem_destroy(p);
@@ -685,9 +667,8 @@ TEST(KindPlans, SolveClearsTheMarksAndCallsApply) {
   const std::uintptr_t a = IN, b = IN + 3 * R, c = OUT, d = OUT + 5 * R;
   const std::vector<real *> four = {addr(a), addr(b), addr(c), addr(d)};
 
-  problem *p = dft_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
-                                            tensor_ptr(tensor_create_0d()), addr(a | 1),
-                                            addr(b | 2), addr(c | 3), addr(d))
+  problem *p = dft_problem_create_consuming(tensor_create_1d(4, 1, 1), tensor_create_0d(),
+                                            addr(a | 1), addr(b | 2), addr(c | 3), addr(d))
                    .release();
   recording_dft_plan dp;
   plan *as_plan = &dp;
@@ -696,8 +677,8 @@ TEST(KindPlans, SolveClearsTheMarksAndCallsApply) {
   problem_destroy(p);
 
   const rdft_kind k = R2HC;
-  p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
-                                      tensor_ptr(tensor_create_0d()), addr(a | 3), addr(c | 1), k)
+  p = rdft_problem_create_1_consuming(tensor_create_1d(4, 1, 1), tensor_create_0d(), addr(a | 3),
+                                      addr(c | 1), k)
           .release();
   recording_rdft_plan rp;
   as_plan = &rp;
@@ -705,9 +686,8 @@ TEST(KindPlans, SolveClearsTheMarksAndCallsApply) {
   EXPECT_EQ(rp.got, std::vector<real *>({addr(a), addr(c)}));
   problem_destroy(p);
 
-  p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(4, 1, 1)),
-                                     tensor_ptr(tensor_create_0d()), addr(a | 2), addr(c | 1),
-                                     addr(d | 3), HC2R)
+  p = rdft2_problem_create_consuming(tensor_create_1d(4, 1, 1), tensor_create_0d(), addr(a | 2),
+                                     addr(c | 1), addr(d | 3), HC2R)
           .release();
   recording_rdft2_plan r2p;
   as_plan = &r2p;

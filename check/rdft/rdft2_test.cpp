@@ -315,8 +315,8 @@ TEST_F(Rdft2, FarApartPartsAreNotTruncated) {
   real *const far = ptr_add_reals(base, (std::ptrdiff_t{1} << 32) + 1);
   auto problem2 = [&](tensor_dim d, std::vector<tensor_dim> v, rdft_kind k, bool in_place) {
     real *r = in_place ? base : ptr_add_reals(base, -4096);
-    return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(d.n, d.is, d.os)),
-                                          tensor_ptr(make_tensor(v)), r, base, far, k);
+    return rdft2_problem_create_consuming(tensor_create_1d(d.n, d.is, d.os), make_tensor(v), r,
+                                          base, far, k);
   };
   // Truncated to 1 real, the batch would be the 10 of a short distance.
   plan *pln = make(BUFFERED, 0, problem2({8, 1, 2}, {{20, 12, 10}}, R2HC, true));
@@ -339,13 +339,12 @@ TEST_F(Rdft2, RankZeroWithTheRealArrayOnTheImaginaryParts) {
   real *rio = m.data(), *iio = m.data() + 16;
   for (int i = 0; i < 5; ++i) rio[i] = real(10 + i), iio[i] = real(20 + i);
   tensor_dim v = {5, 1, 1};
-  plan *pln =
-      make(RANK0, 0,
-           rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
-                                          tensor_ptr(make_tensor({v})), iio, rio, iio, R2HC));
+  plan *pln = make(
+      RANK0, 0,
+      rdft2_problem_create_consuming(tensor_create_0d(), make_tensor({v}), iio, rio, iio, R2HC));
   ASSERT_NE(pln, nullptr);
-  problem_ptr p(rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
-                                               tensor_ptr(make_tensor({v})), iio, rio, iio, R2HC));
+  problem_ptr p(
+      rdft2_problem_create_consuming(tensor_create_0d(), make_tensor({v}), iio, rio, iio, R2HC));
   pln->solve(p.get());
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(rio[i], real(20 + i));
@@ -355,12 +354,12 @@ TEST_F(Rdft2, RankZeroWithTheRealArrayOnTheImaginaryParts) {
 
   for (int i = 0; i < 5; ++i) rio[i] = real(10 + i), iio[i] = real(20 + i);
   EXPECT_EQ(make(NOP, 0,
-                 rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
-                                                tensor_ptr(make_tensor({v})), iio, rio, iio, HC2R)),
+                 rdft2_problem_create_consuming(tensor_create_0d(), make_tensor({v}), iio, rio, iio,
+                                                HC2R)),
             nullptr);
   planner_map_flags(plnr, VREK_ESTIMATE);
-  problem_ptr q(rdft2_problem_create_consuming(tensor_ptr(tensor_create_0d()),
-                                               tensor_ptr(make_tensor({v})), iio, rio, iio, HC2R));
+  problem_ptr q(
+      rdft2_problem_create_consuming(tensor_create_0d(), make_tensor({v}), iio, rio, iio, HC2R));
   pln = planner_make_plan(plnr, q.get()).release();
   ASSERT_NE(pln, nullptr);
   pln->solve(q.get());

@@ -131,8 +131,8 @@ struct arrays {
   real *O() { return (in_place ? in.data() : out.data()) + base_out; }
 
   problem *make(rdft_kind kind) {
-    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)),
-                                           tensor_ptr(tensor_create_0d()), I(), O(), kind)
+    return rdft_problem_create_1_consuming(tensor_create_1d(n, is, os), tensor_create_0d(), I(),
+                                           O(), kind)
         .release();
   }
 

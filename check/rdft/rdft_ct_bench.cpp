@@ -27,10 +27,9 @@ void BM_rdft_1d(benchmark::State &state, rdft_kind kind) {
   // input, as the c2r entries allow.
   planner_map_flags(
       plnr, (estimate ? VREK_ESTIMATE : VREK_MEASURE) | (kind == HC2R ? VREK_DESTROY_INPUT : 0));
-  problem *p =
-      rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                      tensor_ptr(tensor_create_0d()), in.data(), out.data(), kind)
-          .release();
+  problem *p = rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(),
+                                               in.data(), out.data(), kind)
+                   .release();
   plan *pln = planner_make_plan(plnr, p).release();
   if (!pln) {
     state.SkipWithError("no plan");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codelet_tables.h"
@@ -126,17 +127,16 @@ struct Direct : ::testing::Test {
 };
 
 problem *rdft(int n, int is, int os, int vl, int ivs, int ovs, real *I, real *O, rdft_kind kind) {
-  tensor *vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
-  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz),
-                                         I, O, kind)
+  tensor_ptr vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
+  return rdft_problem_create_1_consuming(tensor_create_1d(n, is, os), std::move(vecsz), I, O, kind)
       .release();
 }
 
 problem *rdft2(int n, int is, int os, int vl, int ivs, int ovs, real *r, real *rio, real *iio,
                rdft_kind kind) {
-  tensor *vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
-  return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(n, is, os)), tensor_ptr(vecsz),
-                                        r, rio, iio, kind)
+  tensor_ptr vecsz = vl == 1 ? tensor_create_0d() : tensor_create_1d(vl, ivs, ovs);
+  return rdft2_problem_create_consuming(tensor_create_1d(n, is, os), std::move(vecsz), r, rio, iio,
+                                        kind)
       .release();
 }
 
@@ -296,11 +296,11 @@ TEST_F(Direct, RdftTakesOnlyItsSizeKindAndSafeLoops) {
   EXPECT_FALSE(make(s, rdft(8, 1, 1, 4, 8, 9, I, I, R2HC)).pln);
   EXPECT_FALSE(make(s, rdft(8, 1, 2, 4, 16, 16, I, I, R2HC)).pln);
   // two loops
-  EXPECT_FALSE(make(s, rdft_problem_create_1_consuming(
-                           tensor_ptr(tensor_create_1d(8, 1, 1)),
-                           tensor_ptr(tensor_create_2d(2, 64, 64, 3, 8, 8)), I, O, R2HC)
-                           .release())
-                   .pln);
+  EXPECT_FALSE(
+      make(s, rdft_problem_create_1_consuming(tensor_create_1d(8, 1, 1),
+                                              tensor_create_2d(2, 64, 64, 3, 8, 8), I, O, R2HC)
+                  .release())
+          .pln);
   // the rdft2 solver of the size-8 codelet is the second one
   EXPECT_FALSE(make(s + 1, rdft(8, 1, 1, 1, 0, 0, I, O, R2HC)).pln);
   EXPECT_TRUE(make(s + 1, rdft2(8, 1, 1, 1, 0, 0, I, O, O + 200, R2HC)).pln);

@@ -77,9 +77,8 @@ struct loop_solver final : solver {
     if (p->I == p->O && !tensor_inplace_strides2(p->sz, p->vecsz)) return nullptr;
     const tensor_dim d = p->vecsz->dims[0];
     plan_ptr c = planner_make_plan_consuming(
-        plnr, rdft_problem_create_consuming(tensor_ptr(tensor_copy(p->sz)),
-                                            tensor_ptr(tensor_copy_except(p->vecsz, 0)), p->I, p->O,
-                                            p->kind));
+        plnr, rdft_problem_create_consuming(tensor_copy(p->sz), tensor_copy_except(p->vecsz, 0),
+                                            p->I, p->O, p->kind));
     if (!c) return nullptr;
     loop_plan *pln = new loop_plan;
     pln->cld = plan_cast<rdft_plan>(std::move(c));
@@ -223,10 +222,10 @@ struct Data {
   }
 
   problem *make_problem() {
-    tensor *loops = tensor_create(int(s.loops.size()));
+    tensor_ptr loops = tensor_create(int(s.loops.size()));
     for (std::size_t i = 0; i < s.loops.size(); ++i) loops->dims[i] = s.loops[i];
-    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)),
-                                           tensor_ptr(loops), I(), O(), kind)
+    return rdft_problem_create_1_consuming(tensor_create_1d(s.n, s.is, s.os), std::move(loops), I(),
+                                           O(), kind)
         .release();
   }
 
@@ -629,8 +628,8 @@ TEST_F(Hc2hc, StridesBeyondIntAreRefused) {
     // Planned only, never run: the arrays are placeholders.
     real *I = x.data(),
          *O = reinterpret_cast<real *>(reinterpret_cast<std::uintptr_t>(x.data()) + 64);
-    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(64, c.is, c.os)),
-                                                  tensor_ptr(tensor_create_0d()), I, O, c.kind));
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(64, c.is, c.os),
+                                                  tensor_create_0d(), I, O, c.kind));
     plan_ptr pln(step(c.codelet, c.id)->make_plan(p.get(), plnr));
     EXPECT_EQ(bool(pln), c.planned) << c.codelet << " " << c.id << " " << c.is << " " << c.os;
   }

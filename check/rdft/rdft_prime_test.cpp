@@ -194,9 +194,9 @@ TEST_F(RealSteps, HalfcomplexStepsRefuse) {
   };
   for (auto &c : cases) {
     arrays a(c.n, 1, 1, c.in_place);
-    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(
-                               tensor_ptr(tensor_create_1d(c.n, 1, 1)),
-                               tensor_ptr(tensor_create_1d(2, c.n, c.n)), a.I(), a.O(), c.kind)
+    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(tensor_create_1d(c.n, 1, 1),
+                                                           tensor_create_1d(2, c.n, c.n), a.I(),
+                                                           a.O(), c.kind)
                          : problem_ptr(a.make(c.kind)));
     plan_ptr pln = make(c.name, c.id, p.get(), c.pf, c.pbf);
     EXPECT_EQ(pln.get(), nullptr) << c.why << ": " << printed(pln.get());
@@ -212,12 +212,12 @@ TEST_F(RealSteps, HalfcomplexStepsRefuse) {
   // refused though (n - 1) is is an int (placeholder arrays, never run).
   {
     const int n = 1009, is = INT_MAX / (n - 1);
-    problem_ptr far(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is, 1)),
-                                                    tensor_ptr(tensor_create_0d()), nullptr,
-                                                    ptr_add_reals(nullptr, 1 << 20), R2HC));
+    problem_ptr far(rdft_problem_create_1_consuming(tensor_create_1d(n, is, 1), tensor_create_0d(),
+                                                    nullptr, ptr_add_reals(nullptr, 1 << 20),
+                                                    R2HC));
     EXPECT_EQ(make(GENERIC, 0, far.get()).get(), nullptr);
-    problem_ptr near(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, is / 2, 1)),
-                                                     tensor_ptr(tensor_create_0d()), nullptr,
+    problem_ptr near(rdft_problem_create_1_consuming(tensor_create_1d(n, is / 2, 1),
+                                                     tensor_create_0d(), nullptr,
                                                      ptr_add_reals(nullptr, 1 << 20), R2HC));
     EXPECT_NE(make(GENERIC, 0, near.get()).get(), nullptr);
   }
@@ -256,9 +256,9 @@ TEST_F(RealSteps, HartleyStepsRefuse) {
   };
   for (auto &c : cases) {
     arrays a(c.n, 1, 1, false);
-    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(
-                               tensor_ptr(tensor_create_1d(c.n, 1, 1)),
-                               tensor_ptr(tensor_create_1d(2, c.n, c.n)), a.I(), a.O(), c.kind)
+    problem_ptr p(c.loop ? rdft_problem_create_1_consuming(tensor_create_1d(c.n, 1, 1),
+                                                           tensor_create_1d(2, c.n, c.n), a.I(),
+                                                           a.O(), c.kind)
                          : problem_ptr(a.make(c.kind)));
     plan_ptr pln = make(c.name, 0, p.get(), c.pf, c.pbf);
     EXPECT_EQ(pln.get(), nullptr) << c.why << ": " << printed(pln.get());
@@ -370,9 +370,8 @@ TEST_F(RealSteps, DftThroughR2hcRefusesPartsTooFarApartForAStride) {
   };
   for (auto &c : cases) {
     const std::int64_t ro = std::int64_t(1) << 24;
-    problem_ptr p(dft_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
-                                               tensor_ptr(tensor_create_0d()), at(0), at(c.ii),
-                                               at(ro), at(ro + c.io)));
+    problem_ptr p(dft_problem_create_consuming(tensor_create_1d(16, 1, 1), tensor_create_0d(),
+                                               at(0), at(c.ii), at(ro), at(ro + c.io)));
     plan_ptr pln = make(DFT_R2HC, 0, p.get());
     EXPECT_EQ(pln != nullptr, c.accepted) << c.ii << " " << c.io << ": " << printed(pln.get());
   }
@@ -405,9 +404,8 @@ TEST(RealStepsRecursion, PlanningThroughTheHartleyTransformEnds) {
     planner_configure(plnr);
     plnr->planner_flags = ESTIMATE | NO_LARGE_GENERIC;
     plnr->problem_flags = 0;
-    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                  tensor_ptr(tensor_create_0d()), nullptr,
-                                                  ptr_add_reals(nullptr, n), R2HC));
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(),
+                                                  nullptr, ptr_add_reals(nullptr, n), R2HC));
     plan_ptr pln(planner_make_plan(plnr, p.get()));
     // Whether it plans depends on the other solvers; that it ends does not.
     EXPECT_LT(spy->max_depth, 100) << n;
@@ -525,9 +523,9 @@ TEST_F(RealSteps, OperationCounts) {
   arrays a(15, 1, 1, false);
   real *I = a.I(), *O = a.O();
   auto rdft1 = [&](int n, int is, int os, int vn, int vis, int vos, real *i, real *o, rdft_kind k) {
-    return rdft_problem_create_1_consuming(
-               tensor_ptr(tensor_create_1d(n, is, os)),
-               tensor_ptr(vn ? tensor_create_1d(vn, vis, vos) : tensor_create_0d()), i, o, k)
+    return rdft_problem_create_1_consuming(tensor_create_1d(n, is, os),
+                                           vn ? tensor_create_1d(vn, vis, vos) : tensor_create_0d(),
+                                           i, o, k)
         .release();
   };
 
@@ -537,9 +535,9 @@ TEST_F(RealSteps, OperationCounts) {
     ASSERT_NE(pln.get(), nullptr);
     const op_counts main = child(rdft1(5, 3, 1, 3, 1, 5, I, O, R2HC));
     std::vector<real> buf(4);
-    const op_counts dft = child(dft_problem_create_consuming(
-        tensor_ptr(tensor_create_1d(2, 2, 2)), tensor_ptr(tensor_create_0d()), buf.data(),
-        buf.data() + 1, buf.data(), buf.data() + 1));
+    const op_counts dft =
+        child(dft_problem_create_consuming(tensor_create_1d(2, 2, 2), tensor_create_0d(),
+                                           buf.data(), buf.data() + 1, buf.data(), buf.data() + 1));
     expect(pln->ops, 2 * (2 * dft.add + 12) + main.add, 2 * (2 * dft.mul + 16) + main.mul,
            2 * 2 * dft.fma + main.fma, 2 * (2 * dft.other + 34) + main.other);
   }

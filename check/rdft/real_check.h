@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/api.h"
@@ -40,8 +41,8 @@ inline cld root(long long jk, long long n, int sign) {
   return {std::cos(a), std::sin(a)};
 }
 
-inline tensor *make_tensor(const dims &d) {
-  tensor *t = tensor_create(static_cast<int>(d.size()));
+inline tensor_ptr make_tensor(const dims &d) {
+  tensor_ptr t = tensor_create(static_cast<int>(d.size()));
   for (std::size_t i = 0; i < d.size(); ++i) t->dims[i] = d[i];
   return t;
 }
@@ -467,16 +468,15 @@ struct instance {
 
   problem *make_problem() {
     real *m = mem.data();
-    tensor *sz = make_tensor(l.sz), *vecsz = make_tensor(l.vecsz);
+    tensor_ptr sz = make_tensor(l.sz), vecsz = make_tensor(l.vecsz);
     if (!l.rdft2) {
       std::vector<rdft_kind> k = l.kinds;
       if (k.empty()) k.push_back(R2HC);
-      return rdft_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + I, m + O,
-                                           k.data())
+      return rdft_problem_create_consuming(std::move(sz), std::move(vecsz), m + I, m + O, k.data())
           .release();
     }
-    return rdft2_problem_create_consuming(tensor_ptr(sz), tensor_ptr(vecsz), m + r, m + rio,
-                                          m + iio, l.dir)
+    return rdft2_problem_create_consuming(std::move(sz), std::move(vecsz), m + r, m + rio, m + iio,
+                                          l.dir)
         .release();
   }
 

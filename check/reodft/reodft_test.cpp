@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/api.h"
@@ -130,9 +131,9 @@ struct arrays {
 
 problem *make_problem(arrays &a, rdft_kind kind) {
   const shape &s = a.s;
-  tensor *vecsz = s.vl == 1 ? tensor_create_0d() : tensor_create_1d(s.vl, s.ivs, s.ovs);
-  return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(s.n, s.is, s.os)),
-                                         tensor_ptr(vecsz), a.I(), a.O(), kind)
+  tensor_ptr vecsz = s.vl == 1 ? tensor_create_0d() : tensor_create_1d(s.vl, s.ivs, s.ovs);
+  return rdft_problem_create_1_consuming(tensor_create_1d(s.n, s.is, s.os), std::move(vecsz), a.I(),
+                                         a.O(), kind)
       .release();
 }
 
@@ -142,8 +143,8 @@ problem *make_problem(arrays &a, rdft_kind kind) {
 problem *make_raw_problem(arrays &a, rdft_kind kind) {
   const shape &s = a.s;
   rdft_problem *p = new (1) rdft_problem;
-  p->sz = tensor_create_1d(s.n, s.is, s.os);
-  p->vecsz = s.vl == 1 ? tensor_create_0d() : tensor_create_1d(s.vl, s.ivs, s.ovs);
+  p->sz = tensor_create_1d(s.n, s.is, s.os).release();
+  p->vecsz = (s.vl == 1 ? tensor_create_0d() : tensor_create_1d(s.vl, s.ivs, s.ovs)).release();
   p->I = a.I();
   p->O = s.in_place ? p->I : a.O();
   p->kind[0] = kind;
@@ -283,9 +284,8 @@ TEST_F(Reodft, OutputsAtAnyAlignment) {
       for (int shift : {0, 1}) {
         std::fill(out.begin(), out.end(), kNaN);
         real *O = out.data() + shift;
-        problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                      tensor_ptr(tensor_create_0d()), in.data(), O,
-                                                      kind));
+        problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(),
+                                                      in.data(), O, kind));
         plan_ptr pln = make(solver_for(kind, n), p.get());
         ASSERT_TRUE(pln);
         run(pln.get(), p.get());
@@ -396,9 +396,8 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
   for (auto &c : huge) {
     SCOPED_TRACE(std::string(rdft_kind_name(c.kind)) + " n " + std::to_string(c.n));
     real x[2] = {0, 0};
-    problem_ptr p(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(c.n, 1, 1)),
-                                                  tensor_ptr(tensor_create_0d()), &x[0], &x[1],
-                                                  c.kind));
+    problem_ptr p(rdft_problem_create_1_consuming(tensor_create_1d(c.n, 1, 1), tensor_create_0d(),
+                                                  &x[0], &x[1], c.kind));
     EXPECT_FALSE(make(solver_for(c.kind, c.n), p.get()));
   }
 
@@ -410,19 +409,17 @@ TEST_F(Reodft, WhatEachSolverRefuses) {
     const solver *slv = solver_for(kind, n);
     std::vector<real> in(4096), out(4096);
     tensor_dim loops[] = {{3, 100, 100}, {2, 11, 13}};
-    problem_ptr two(rdft_problem_create_1_consuming(
-        tensor_ptr(tensor_create_1d(n, 1, 1)),
-        tensor_ptr(dft_check::make_tensor({loops[0], loops[1]})), in.data(), out.data(), kind));
+    problem_ptr two(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1),
+                                                    dft_check::make_tensor({loops[0], loops[1]}),
+                                                    in.data(), out.data(), kind));
     ASSERT_EQ(static_cast<const rdft_problem *>(two.get())->vecsz->rnk, 2);
     EXPECT_FALSE(make(slv, two.get()));
-    problem_ptr empty(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                      tensor_ptr(tensor_create_1d(0, 1, 1)),
-                                                      in.data(), out.data(), kind));
+    problem_ptr empty(rdft_problem_create_1_consuming(
+        tensor_create_1d(n, 1, 1), tensor_create_1d(0, 1, 1), in.data(), out.data(), kind));
     ASSERT_EQ(static_cast<const rdft_problem *>(empty.get())->vecsz->rnk, RNK_MINFTY);
     EXPECT_FALSE(make(slv, empty.get()));
-    problem_ptr one(rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(n, 1, 1)),
-                                                    tensor_ptr(tensor_create_0d()), in.data(),
-                                                    out.data(), kind));
+    problem_ptr one(rdft_problem_create_1_consuming(tensor_create_1d(n, 1, 1), tensor_create_0d(),
+                                                    in.data(), out.data(), kind));
     EXPECT_TRUE(make(slv, one.get()));
     flags(PRUNE_POOR);
     EXPECT_FALSE(make(slv, one.get()));

@@ -105,9 +105,8 @@ template <>
 struct loop_kind<dft_kind_desc> {
   static void register_loop(planner *plnr) { solver_table_exec(thr_loop_table, plnr); }
   static problem *create(int n, int is, real *in, real *out) {
-    return dft_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 2, 2)),
-                                        tensor_ptr(tensor_create_1d(n, is, is)), in, in + 1, out,
-                                        out + 1)
+    return dft_problem_create_consuming(tensor_create_1d(16, 2, 2), tensor_create_1d(n, is, is), in,
+                                        in + 1, out, out + 1)
         .release();
   }
 };
@@ -121,8 +120,8 @@ struct loop_kind<rdft_kind_desc> {
     solver_table_exec(table, plnr);
   }
   static problem *create(int n, int is, real *in, real *out) {
-    return rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
-                                           tensor_ptr(tensor_create_1d(n, is, is)), in, out, R2HC)
+    return rdft_problem_create_1_consuming(tensor_create_1d(16, 1, 1), tensor_create_1d(n, is, is),
+                                           in, out, R2HC)
         .release();
   }
 };
@@ -136,9 +135,8 @@ struct loop_kind<rdft2_kind_desc> {
     solver_table_exec(table, plnr);
   }
   static problem *create(int n, int is, real *in, real *out) {
-    return rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 2)),
-                                          tensor_ptr(tensor_create_1d(n, is, is)), in, out, out + 1,
-                                          R2HC)
+    return rdft2_problem_create_consuming(tensor_create_1d(16, 1, 2), tensor_create_1d(n, is, is),
+                                          in, out, out + 1, R2HC)
         .release();
   }
 };
@@ -325,13 +323,11 @@ std::vector<real> real_loop_output(planner *plnr, const char *name, int nthr,
     // parts one real before it.
     real *r = in.data() + 1;
     real *rio = c.place == real_place::apart ? O : c.place == real_place::on_real_parts ? r : r - 1;
-    p = rdft2_problem_create_consuming(tensor_ptr(tensor_create_1d(16, 1, 2)),
-                                       tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), r, rio,
-                                       rio + 1, R2HC);
+    p = rdft2_problem_create_consuming(tensor_create_1d(16, 1, 2),
+                                       tensor_create_1d(c.vl, c.vis, c.vos), r, rio, rio + 1, R2HC);
   } else {
-    p = rdft_problem_create_1_consuming(tensor_ptr(tensor_create_1d(16, 1, 1)),
-                                        tensor_ptr(tensor_create_1d(c.vl, c.vis, c.vos)), in.data(),
-                                        O, R2HC);
+    p = rdft_problem_create_1_consuming(tensor_create_1d(16, 1, 1),
+                                        tensor_create_1d(c.vl, c.vis, c.vos), in.data(), O, R2HC);
   }
   plnr->planner_flags = ESTIMATE;
   plnr->problem_flags = 0;
