@@ -203,7 +203,7 @@ many_rdft2(int rank, const int *n, int howmany, real *in, const int *inembed, in
   return rdft2_plan_create(std::move(sz), std::move(vecsz), r, rio, iio, kind, flags);
 }
 
-rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) * kind) {
+rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) *kind) {
   static const rdft_kind map[] = {R2HC,    HC2R,    DHT,     REDFT00, REDFT01, REDFT10,
                                   REDFT11, RODFT00, RODFT01, RODFT10, RODFT11};
   rdft_kind *k = kernel_new_array<rdft_kind>(static_cast<std::size_t>(imax(rank, 1)));
@@ -213,7 +213,7 @@ rdft_kind *r2r_kind_map(int rank, const VREK_X(r2r_kind) * kind) {
 
 VREK_X(plan)
 r2r_plan_create(tensor_ptr sz, tensor_ptr vecsz, real *in, real *out, int rank,
-                const VREK_X(r2r_kind) * kind, int flags) {
+                const VREK_X(r2r_kind) *kind, int flags) {
   rdft_kind *k = r2r_kind_map(rank, kind);
   VREK_X(plan)
   p = public_plan_create(rdft_problem_create_consuming(std::move(sz), std::move(vecsz),
@@ -390,7 +390,7 @@ VREK_X(plan_guru_split_dft_c2r)(int rank, const guru_dim *dims, int howmany_rank
 VREK_X(plan)
 VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in, const int *inembed,
                       int istride, int idist, real *out, const int *onembed, int ostride, int odist,
-                      const VREK_X(r2r_kind) * kind, int flags) {
+                      const VREK_X(r2r_kind) *kind, int flags) {
   if (!many_args_ok(rank, n, howmany) || (rank > 0 && !kind)) return nullptr;
   const nphys pin{inembed, n, rank, -1}, pout{onembed, n, rank, -1};
   extent e;
@@ -404,7 +404,7 @@ VREK_X(plan_many_r2r)(int rank, const int *n, int howmany, real *in, const int *
 }
 
 VREK_X(plan)
-VREK_X(plan_r2r)(int rank, const int *n, real *in, real *out, const VREK_X(r2r_kind) * kind,
+VREK_X(plan_r2r)(int rank, const int *n, real *in, real *out, const VREK_X(r2r_kind) *kind,
                  int flags) {
   return VREK_X(plan_many_r2r)(rank, n, 1, in, nullptr, 1, 1, out, nullptr, 1, 1, kind, flags);
 }
@@ -434,7 +434,7 @@ VREK_X(plan_r2r_3d)(int n0, int n1, int n2, real *in, real *out, VREK_X(r2r_kind
 VREK_X(plan)
 VREK_X(plan_guru_r2r)(int rank, const guru_dim *dims, int howmany_rank,
                       const guru_dim *howmany_dims, real *in, real *out,
-                      const VREK_X(r2r_kind) * kind, int flags) {
+                      const VREK_X(r2r_kind) *kind, int flags) {
   tensor_ptr sz, vecsz;
   if (rank > 0 && !kind) return nullptr;
   if (!guru_tensors(rank, dims, howmany_rank, howmany_dims, 1, 1, &sz, &vecsz)) return nullptr;

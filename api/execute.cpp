@@ -19,21 +19,21 @@ using namespace VREK_NS;
 
 extern "C" {
 
-void VREK_X(execute)(const VREK_X(plan_s) * p) {
+void VREK_X(execute)(const VREK_X(plan_s) *p) {
   if (p) p->pln->solve(p->prb);
 }
 
-void VREK_X(fprint_plan)(const VREK_X(plan_s) * p, FILE *f) {
+void VREK_X(fprint_plan)(const VREK_X(plan_s) *p, FILE *f) {
   if (!p || !f) return;
   printer *prt = printer_create_file(f);
   p->pln->print(prt);
   printer_destroy(prt);
 }
 
-void VREK_X(print_plan)(const VREK_X(plan_s) * p) { VREK_X(fprint_plan)(p, stdout); }
+void VREK_X(print_plan)(const VREK_X(plan_s) *p) { VREK_X(fprint_plan)(p, stdout); }
 
 // No plan counts nothing; a null destination is skipped.
-void VREK_X(flops)(const VREK_X(plan_s) * p, double *add, double *mul, double *fma) {
+void VREK_X(flops)(const VREK_X(plan_s) *p, double *add, double *mul, double *fma) {
   const op_counts none{};
   const op_counts &ops = p ? p->pln->ops : none;
   if (add) *add = ops.add;

@@ -357,7 +357,7 @@ extern "C" {
 #define VREK_NAME_(P, name) P##name
 #define VREK_DECLARE_API(P, R)                                                                     \
   /* A plan: owns what it was planned for; execute it any number of times.  */                     \
-  typedef struct VREK_NAME_(P, plan_s) * VREK_NAME_(P, plan);                                      \
+  typedef struct VREK_NAME_(P, plan_s) *VREK_NAME_(P, plan);                                       \
   /* One dimension of a guru call: length, input and output stride.  */                            \
   typedef struct VREK_NAME_(P, guru_dim_s) {                                                       \
     int n;                                                                                         \
@@ -379,14 +379,14 @@ extern "C" {
                                int istride, int idist, R *out, const int *onembed, int ostride,    \
                                int odist, int sign, int flags);                                    \
   VREK_NAME_(P, plan)                                                                              \
-  VREK_NAME_(P, plan_guru_dft)(int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,   \
-                               const VREK_NAME_(P, guru_dim) * howmany_dims, R * in, R * out,      \
+  VREK_NAME_(P, plan_guru_dft)(int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,    \
+                               const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *out,         \
                                int sign, int flags);                                               \
   /* Split arrays; the direction follows from the order of the parts.  */                          \
   VREK_NAME_(P, plan)                                                                              \
   VREK_NAME_(P, plan_guru_split_dft)(                                                              \
-      int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,                            \
-      const VREK_NAME_(P, guru_dim) * howmany_dims, R * ri, R * ii, R * ro, R * io, int flags);    \
+      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,                             \
+      const VREK_NAME_(P, guru_dim) *howmany_dims, R *ri, R *ii, R *ro, R *io, int flags);         \
                                                                                                    \
   /* Real input, complex output of n/2+1 elements along the last dimension. */                     \
   VREK_NAME_(P, plan) VREK_NAME_(P, plan_dft_r2c_1d)(int n, R *in, R *out, int flags);             \
@@ -400,13 +400,13 @@ extern "C" {
                                    int istride, int idist, R *out, const int *onembed,             \
                                    int ostride, int odist, int flags);                             \
   VREK_NAME_(P, plan)                                                                              \
-  VREK_NAME_(P, plan_guru_dft_r2c)(int rank, const VREK_NAME_(P, guru_dim) * dims,                 \
-                                   int howmany_rank, const VREK_NAME_(P, guru_dim) * howmany_dims, \
-                                   R * in, R * out, int flags);                                    \
+  VREK_NAME_(P, plan_guru_dft_r2c)(int rank, const VREK_NAME_(P, guru_dim) *dims,                  \
+                                   int howmany_rank, const VREK_NAME_(P, guru_dim) *howmany_dims,  \
+                                   R *in, R *out, int flags);                                      \
   VREK_NAME_(P, plan)                                                                              \
   VREK_NAME_(P, plan_guru_split_dft_r2c)(                                                          \
-      int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,                            \
-      const VREK_NAME_(P, guru_dim) * howmany_dims, R * in, R * ro, R * io, int flags);            \
+      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,                             \
+      const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *ro, R *io, int flags);                \
                                                                                                    \
   /* Complex input of n/2+1 elements along the last dimension, real output.    \
      Out of place the input may be overwritten unless VREK_PRESERVE_INPUT.  */                   \
@@ -421,13 +421,13 @@ extern "C" {
                                    int istride, int idist, R *out, const int *onembed,             \
                                    int ostride, int odist, int flags);                             \
   VREK_NAME_(P, plan)                                                                              \
-  VREK_NAME_(P, plan_guru_dft_c2r)(int rank, const VREK_NAME_(P, guru_dim) * dims,                 \
-                                   int howmany_rank, const VREK_NAME_(P, guru_dim) * howmany_dims, \
-                                   R * in, R * out, int flags);                                    \
+  VREK_NAME_(P, plan_guru_dft_c2r)(int rank, const VREK_NAME_(P, guru_dim) *dims,                  \
+                                   int howmany_rank, const VREK_NAME_(P, guru_dim) *howmany_dims,  \
+                                   R *in, R *out, int flags);                                      \
   VREK_NAME_(P, plan)                                                                              \
   VREK_NAME_(P, plan_guru_split_dft_c2r)(                                                          \
-      int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,                            \
-      const VREK_NAME_(P, guru_dim) * howmany_dims, R * ri, R * ii, R * out, int flags);           \
+      int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,                             \
+      const VREK_NAME_(P, guru_dim) *howmany_dims, R *ri, R *ii, R *out, int flags);               \
                                                                                                    \
   /* Real-to-real transforms, one kind per dimension.  */                                          \
   VREK_NAME_(P, plan)                                                                              \
@@ -441,25 +441,25 @@ extern "C" {
                              int flags);                                                           \
   VREK_NAME_(P, plan)                                                                              \
   VREK_NAME_(P, plan_r2r)(int rank, const int *n, R *in, R *out,                                   \
-                          const VREK_NAME_(P, r2r_kind) * kind, int flags);                        \
+                          const VREK_NAME_(P, r2r_kind) *kind, int flags);                         \
   VREK_NAME_(P, plan)                                                                              \
   VREK_NAME_(P, plan_many_r2r)(int rank, const int *n, int howmany, R *in, const int *inembed,     \
                                int istride, int idist, R *out, const int *onembed, int ostride,    \
-                               int odist, const VREK_NAME_(P, r2r_kind) * kind, int flags);        \
+                               int odist, const VREK_NAME_(P, r2r_kind) *kind, int flags);         \
   VREK_NAME_(P, plan)                                                                              \
-  VREK_NAME_(P, plan_guru_r2r)(int rank, const VREK_NAME_(P, guru_dim) * dims, int howmany_rank,   \
-                               const VREK_NAME_(P, guru_dim) * howmany_dims, R * in, R * out,      \
-                               const VREK_NAME_(P, r2r_kind) * kind, int flags);                   \
+  VREK_NAME_(P, plan_guru_r2r)(int rank, const VREK_NAME_(P, guru_dim) *dims, int howmany_rank,    \
+                               const VREK_NAME_(P, guru_dim) *howmany_dims, R *in, R *out,         \
+                               const VREK_NAME_(P, r2r_kind) *kind, int flags);                    \
                                                                                                    \
   /* Run the plan on the arrays it was planned for.  Null does nothing.  */                        \
-  void VREK_NAME_(P, execute)(const struct VREK_NAME_(P, plan_s) * p);                             \
+  void VREK_NAME_(P, execute)(const struct VREK_NAME_(P, plan_s) *p);                              \
   /* Null does nothing.  */                                                                        \
   void VREK_NAME_(P, destroy_plan)(VREK_NAME_(P, plan) p);                                         \
   /* The plan's structure as text, without a final newline.  */                                    \
-  void VREK_NAME_(P, fprint_plan)(const struct VREK_NAME_(P, plan_s) * p, FILE * f);               \
-  void VREK_NAME_(P, print_plan)(const struct VREK_NAME_(P, plan_s) * p);                          \
+  void VREK_NAME_(P, fprint_plan)(const struct VREK_NAME_(P, plan_s) *p, FILE *f);                 \
+  void VREK_NAME_(P, print_plan)(const struct VREK_NAME_(P, plan_s) *p);                           \
   /* Additions, multiplications and multiply-add pairs per execution.  */                          \
-  void VREK_NAME_(P, flops)(const struct VREK_NAME_(P, plan_s) * p, double *add, double *mul,      \
+  void VREK_NAME_(P, flops)(const struct VREK_NAME_(P, plan_s) *p, double *add, double *mul,       \
                             double *fma);                                                          \
                                                                                                    \
   /* Wisdom: what the planner remembers of the plans made so far.  Import      \

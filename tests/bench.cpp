@@ -166,7 +166,7 @@ int halfcomplex_total_size(const bench_problem *p) {
 }
 
 // Guru dimensions of a tensor; null for rank 0.
-VREK_X(guru_dim) * guru_dims(const bench_tensor *t) {
+VREK_X(guru_dim) *guru_dims(const bench_tensor *t) {
   VREK_BENCH_ASSERT(t->rnk >= 0);
   if (t->rnk == 0) return nullptr;
   auto *d = static_cast<VREK_X(guru_dim) *>(bench_malloc_array(t->rnk, sizeof(VREK_X(guru_dim))));
@@ -189,9 +189,9 @@ struct guru_args {
   guru_args &operator=(const guru_args &) = delete;
 
   int rank;
-  VREK_X(guru_dim) * dims;
+  VREK_X(guru_dim) *dims;
   int howmany_rank;
-  VREK_X(guru_dim) * howmany_dims;
+  VREK_X(guru_dim) *howmany_dims;
 };
 
 int *lengths(const bench_tensor *t) {

@@ -37,10 +37,10 @@ bool even_odd(family f) { return f >= family::e00; }
 
 // The public kind of an r2r family.
 VREK_X(r2r_kind) public_kind(family f) {
-  static const VREK_X(r2r_kind)
-      kinds[] = {VREK_R2HC,    VREK_HC2R,    VREK_DHT,     VREK_R2HC,    VREK_R2HC,
-                 VREK_REDFT00, VREK_REDFT01, VREK_REDFT10, VREK_REDFT11, VREK_RODFT00,
-                 VREK_RODFT01, VREK_RODFT10, VREK_RODFT11};
+  static const VREK_X(r2r_kind) kinds[] = {VREK_R2HC,    VREK_HC2R,    VREK_DHT,     VREK_R2HC,
+                                           VREK_R2HC,    VREK_REDFT00, VREK_REDFT01, VREK_REDFT10,
+                                           VREK_REDFT11, VREK_RODFT00, VREK_RODFT01, VREK_RODFT10,
+                                           VREK_RODFT11};
   return kinds[int(f)];
 }
 

@@ -37,8 +37,12 @@ void run(const entry_case &c, int flags) {
   VREK_X(plan) p = c.make(inst, flags);
   ASSERT_NE(p, nullptr);
   check_execution(
-      inst, [&] { VREK_X(execute)
-                  (p); }, c.may_destroy);
+      inst,
+      [&] {
+        VREK_X(execute)
+        (p);
+      },
+      c.may_destroy);
   VREK_X(destroy_plan)(p);
 }
 

@@ -31,7 +31,7 @@ struct Buffer {
   }
 };
 
-std::string printed(const VREK_X(plan_s) * p) {
+std::string printed(const VREK_X(plan_s) *p) {
   std::string s;
   VREK_NS::printer *prt = VREK_NS::printer_create_string(&s);
   prt->print("%p", p->pln);
