@@ -142,6 +142,13 @@ TEST(Tensor, CopiesAndCombinations) {
   EXPECT_DEATH(tensor_split(t.get(), &first, 4, &rest), "assertion failed");
 }
 
+TEST(Tensor, DestroyAcceptsNull) {
+  tensor_destroy(nullptr);
+  tensor_destroy2(nullptr, nullptr);
+  tensor_ptr none;
+  none.reset();
+}
+
 TEST(Tensor, Equality) {
   tensor_ptr a = make({{4, 1, 2}}), b = make({{4, 1, 2}}), c = make({{4, 1, 3}});
   tensor_ptr d = make({{4, 1, 2}, {1, 1, 1}});
