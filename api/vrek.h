@@ -148,9 +148,10 @@
    thread, which times threaded candidates) keeps a team of workers of its
    own, started when first needed and kept until that thread ends (the main
    thread: at exit); vrek_cleanup_threads does not end them.  After each
-   block an idle worker spins for about 100 microseconds (200000 time-stamp
-   counter ticks), watching for the next one, before it sleeps; a caller
-   waiting for its workers spins as long before it sleeps.  A process has
+   block an idle worker watches for the next one before it sleeps: it
+   spins for about 20 microseconds (50000 time-stamp counter ticks), then
+   yields the processor between looks for up to about 1 millisecond; a
+   caller waiting for its workers watches the same way.  A process has
    at most 256 workers (4 per hardware thread above 64 hardware threads); a
    block that finds none runs in the calling thread.  Workers compute with
    the calling thread's floating-point modes.
